@@ -1,0 +1,151 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <testsupport/files.h>
+#include <vrx32.h>
+#include <winlayer/agent.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using testsupport::readFile;
+using testsupport::TempDir;
+using testsupport::writeFile;
+
+class BlockFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { winlayer::agent::reset(); }
+  TempDir dir;
+};
+
+TEST_F(BlockFileTest, SaveReplacesTheWholeFileWithExactlyTheBytes) {
+  std::string path = dir.file("record.bin");
+  writeFile(path, std::string(5000, 'o'));
+  VRXBsave(path.c_str(), "new", 3);
+  EXPECT_EQ(readFile(path), "new");
+  VRXBsave(path.c_str(), "", 0);
+  EXPECT_TRUE(testsupport::fileExists(path));
+  EXPECT_EQ(readFile(path), "");
+}
+
+TEST_F(BlockFileTest, FailedSaveKeepsTheOldFile) {
+  std::string path = dir.file("keep.bin");
+  writeFile(path, "precious");
+  // A file-size limit makes the write fail even for a privileged user.
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  struct rlimit tiny = saved;
+  tiny.rlim_cur = 16;
+  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &tiny);
+  VRXBsave(path.c_str(), std::string(100, 'n').data(), 100);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(readFile(path), "precious");
+  // Nothing is left beside it either.
+  int entries = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(dir.path())) entries += entry.is_regular_file();
+  EXPECT_EQ(entries, 1);
+  // A folder in the way is refused and stays a folder.
+  VRXBsave(dir.path().c_str(), "x", 1);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
+}
+
+TEST_F(BlockFileTest, LoadReadsAtMostTheCountAndLeavesTheRestAlone) {
+  std::string path = dir.file("short.bin");
+  writeFile(path, "abc");
+  char buffer[8] = "zzzzzzz";
+  EXPECT_EQ(VRXBload(path.c_str(), buffer, 7), 3);
+  EXPECT_STREQ(buffer, "abczzzz");
+  EXPECT_EQ(VRXBload(path.c_str(), buffer, 2), 2);
+  char whole[8] = {};
+  EXPECT_EQ(VRXBload(path.c_str(), whole, 0), 3);
+  EXPECT_EQ(VRXBload(path.c_str(), whole, -5), 3);
+  writeFile(path, "");
+  EXPECT_EQ(VRXBload(path.c_str(), whole, 5), 0);
+}
+
+TEST_F(BlockFileTest, LoadOfAMissingFileIsMinusOneAfterTheSystemPrompt) {
+  char buffer[4];
+  EXPECT_EQ(VRXBload(dir.file("missing").c_str(), buffer, 4), -1);
+  auto seen = winlayer::agent::transcript();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].answer, "Cancel");
+}
+
+TEST_F(BlockFileTest, ExistHasTheInvertedSenseAndSizeIsMinusOneWhenMissing) {
+  std::string path = dir.file("here");
+  writeFile(path, std::string(1234, 'x'));
+  EXPECT_EQ(VRXExist(path.c_str()), 0);
+  EXPECT_EQ(VRXExist(dir.file("gone").c_str()), -1);
+  EXPECT_EQ(VRXFilesize(path.c_str()), 1234);
+  EXPECT_EQ(VRXFilesize(dir.file("gone").c_str()), -1);
+}
+
+TEST_F(BlockFileTest, AppendCreatesAndExtends) {
+  std::string path = dir.file("log");
+  EXPECT_EQ(VRXBappend(path.c_str(), "ab", 2), 0);
+  EXPECT_EQ(VRXBappend(path.c_str(), "cd", 2), 0);
+  EXPECT_EQ(readFile(path), "abcd");
+  EXPECT_NE(VRXBappend(dir.file("no/such/folder").c_str(), "x", 1), 0);
+}
+
+TEST_F(BlockFileTest, CompareFindsEqualAndDifferentFiles) {
+  struct Case {
+    std::string first, second;
+    int expected;
+  } cases[] = {
+      {"", "", 0},
+      {"same", "same", 0},
+      {"same", "same!", -1},
+      {std::string(40000, 'a'), std::string(39999, 'a') + "b", -1},
+      {std::string(32768, 'a'), std::string(32768, 'a'), 0},
+  };
+  for (const Case &c : cases) {
+    writeFile(dir.file("1"), c.first);
+    writeFile(dir.file("2"), c.second);
+    EXPECT_EQ(VRXFcompare(dir.file("1").c_str(), dir.file("2").c_str()), c.expected) << c.first.size();
+  }
+  EXPECT_EQ(VRXFcompare(dir.file("1").c_str(), dir.file("none").c_str()), -1);
+  EXPECT_EQ(VRXFcompare(dir.file("none").c_str(), dir.file("1").c_str()), -1);
+}
+
+TEST_F(BlockFileTest, PatchCopiesTheStartOfTheSourceAtTheOffset) {
+  std::string target = dir.file("target"), source = dir.file("source");
+  writeFile(source, "XYZ");
+  struct Case {
+    int offset, maxbytes;
+    std::string expected;
+  } cases[] = {
+      {2, 100, "abXYZfgh"},  // more than the source: the whole source
+      {2, 2, "abXYefgh"},
+      {2, 0, "abcdefgh"},
+      {2, -1, "abcdefgh"},
+      {7, 3, "abcdefgXYZ"},  // runs past the end: the target grows
+  };
+  for (const Case &c : cases) {
+    writeFile(target, "abcdefgh");
+    EXPECT_EQ(VRXPatchfile(target.c_str(), source.c_str(), c.offset, c.maxbytes), 0);
+    EXPECT_EQ(readFile(target), c.expected) << c.offset << "," << c.maxbytes;
+  }
+  EXPECT_NE(VRXPatchfile(dir.file("absent").c_str(), source.c_str(), 0, 3), 0);
+  EXPECT_FALSE(testsupport::fileExists(dir.file("absent")));
+  EXPECT_NE(VRXPatchfile(target.c_str(), dir.file("absent").c_str(), 0, 3), 0);
+}
+
+TEST(PathMatch, Table) {
+  struct Case {
+    const char *text, *pattern;
+    int expected;
+  } cases[] = {
+      {"readme.txt", "*.txt", 1}, {"readme.txt", "*.TXT", 0}, {"abc", "a?c", 1},   {"ac", "a?c", 0},
+      {"anything", "*", 1},       {"", "", 1},                {"", "*", 1},        {"a", "", 0},
+      {"ab", "*?", 1},            {"a*b", "a**b", 1},         {"ab", "a**b", 0},   {"abcabd", "*abd", 1},
+      {"x.txt.bak", "*.txt", 0},  {"", "?", 0},               {"a.b.c", "*.c", 1},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(VRXPathMatch(c.text, c.pattern), c.expected) << c.text << " ~ " << c.pattern;
+}

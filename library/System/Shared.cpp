@@ -1,0 +1,4 @@
+// The library's exported shared variables.
+#include <vrx32/system.h>
+
+char TEMPORARYFILE[128];

@@ -1,0 +1,35 @@
+#include "startup.h"
+
+#include <vrx32.h>
+
+#include <cstring>
+#include <memory>
+
+#include "program_dir.h"
+#include "project_file.h"
+
+namespace vorlix {
+
+namespace {
+std::unique_ptr<SiteForm> form;
+}
+
+SiteForm *siteForm() { return form.get(); }
+
+StartupResult startProgram(HINSTANCE, HINSTANCE, const char *commandLine, int) {
+  const std::string snapshot = programFile(kSnapshotName);
+  std::strncpy(TEMPORARYFILE, snapshot.c_str(), sizeof TEMPORARYFILE - 1);
+  TEMPORARYFILE[sizeof TEMPORARYFILE - 1] = '\0';
+
+  form = std::make_unique<SiteForm>();
+  resetToNewForm(*form);
+  resetProjectName();
+
+  StartupResult result{};
+  result.projectBytes = loadCommandLineProject(*form, commandLine, nullptr);
+  return result;
+}
+
+void endProgram() { form.reset(); }
+
+}  // namespace vorlix

@@ -1,0 +1,27 @@
+// The program's start-up path: the library variables, the site record and
+// the project named on the command line.
+#ifndef VORLIX_STARTUP_H
+#define VORLIX_STARTUP_H
+
+#include <windows.h>
+
+#include "site_form.h"
+
+namespace vorlix {
+
+// The one site record of the run, allocated at start-up.
+SiteForm *siteForm();
+
+struct StartupResult {
+  int projectBytes;  // what the command-line load read; 0 when none was named
+};
+
+// Steps of start-up that need no window: library variables, a new form and
+// the command-line project.
+StartupResult startProgram(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show);
+// Frees the record at the end of the run.
+void endProgram();
+
+}  // namespace vorlix
+
+#endif

@@ -1,0 +1,14 @@
+// VorlixDemo's entry.
+#include <cstdio>
+
+#include "project_file.h"
+#include "program_dir.h"
+#include "startup.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+  vorlix::StartupResult started = vorlix::startProgram(instance, previous, commandLine, show);
+  std::printf("VorlixDemo: program directory %s\n", vorlix::programDirectory().c_str());
+  std::printf("VorlixDemo: project %s (%d bytes read)\n", vorlix::currentProjectName(), started.projectBytes);
+  vorlix::endProgram();
+  return 0;
+}
