@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev
   libtiff-dev libjpeg-dev libgif-dev libpng-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev libcairo2-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 
 missing=()
