@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for a while.
+#   ./fuzz.sh [SECONDS_PER_TARGET] [NAME_FILTER]     default: 60 seconds, every target
+set -euo pipefail
+cd "$(dirname "$0")"
+seconds="${1:-60}"
+filter="${2:-}"
+[ "${VRX_SKIP_SETUP:-0}" = 1 ] || ./setup.sh
+build=build/fuzz
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DVRX_FUZZ=ON -DVRX_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target vrx_fuzz_all
+shopt -s nullglob
+targets=("$build"/fuzz/fuzz_*)
+ran=0
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  [[ -n "$filter" && "$name" != *"$filter"* ]] && continue
+  corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  echo "fuzz: $name for ${seconds}s"
+  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>"$build/$name.log" \
+    || { tail -n 40 "$build/$name.log"; echo "fuzz: $name FAILED"; exit 1; }
+  ran=$((ran + 1))
+done
+echo "fuzz: $ran targets ran clean"
