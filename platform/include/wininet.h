@@ -1,0 +1,110 @@
+/* Internet sessions, connections and HTTP requests: the handle-based client
+   interface, carried over libcurl by the layer. */
+#ifndef WINLAYER_WININET_H
+#define WINLAYER_WININET_H
+
+#include <windef.h>
+
+#define INTERNETAPI WINLAYER_EXTERN_C WINLAYER_EXPORT
+
+typedef LPVOID HINTERNET;
+typedef HINTERNET *LPHINTERNET;
+typedef WORD INTERNET_PORT;
+
+/* Access types of InternetOpenA. */
+#define INTERNET_OPEN_TYPE_PRECONFIG 0
+#define INTERNET_OPEN_TYPE_DIRECT 1
+#define INTERNET_OPEN_TYPE_PROXY 3
+
+/* Ports of InternetConnectA; 0 means the default port of the service. */
+#define INTERNET_INVALID_PORT_NUMBER 0
+#define INTERNET_DEFAULT_HTTP_PORT 80
+#define INTERNET_DEFAULT_HTTPS_PORT 443
+
+/* Services of InternetConnectA. */
+#define INTERNET_SERVICE_FTP 1
+#define INTERNET_SERVICE_GOPHER 2
+#define INTERNET_SERVICE_HTTP 3
+
+/* Request flags. */
+#define INTERNET_FLAG_RELOAD 0x80000000
+#define INTERNET_FLAG_NO_CACHE_WRITE 0x04000000
+#define INTERNET_FLAG_SECURE 0x00800000
+#define INTERNET_FLAG_NO_AUTO_REDIRECT 0x00200000
+#define INTERNET_FLAG_KEEP_CONNECTION 0x00400000
+#define INTERNET_FLAG_PRAGMA_NOCACHE 0x00000100
+
+/* Options of InternetSetOptionA. */
+#define INTERNET_OPTION_CONNECT_TIMEOUT 2
+#define INTERNET_OPTION_CONNECT_RETRIES 3
+#define INTERNET_OPTION_SEND_TIMEOUT 5
+#define INTERNET_OPTION_RECEIVE_TIMEOUT 6
+#define INTERNET_OPTION_DATA_SEND_TIMEOUT 7
+#define INTERNET_OPTION_DATA_RECEIVE_TIMEOUT 8
+#define INTERNET_OPTION_USERNAME 28
+#define INTERNET_OPTION_PASSWORD 29
+
+/* Header queries of HttpQueryInfoA; the flag asks for a number. */
+#define HTTP_QUERY_CONTENT_TYPE 1
+#define HTTP_QUERY_CONTENT_LENGTH 5
+#define HTTP_QUERY_STATUS_CODE 19
+#define HTTP_QUERY_STATUS_TEXT 20
+#define HTTP_QUERY_RAW_HEADERS 21
+#define HTTP_QUERY_RAW_HEADERS_CRLF 22
+#define HTTP_QUERY_FLAG_NUMBER 0x20000000
+
+/* Error codes left by the functions through SetLastError. */
+#define INTERNET_ERROR_BASE 12000
+#define ERROR_INTERNET_OUT_OF_HANDLES 12001
+#define ERROR_INTERNET_TIMEOUT 12002
+#define ERROR_INTERNET_EXTENDED_ERROR 12003
+#define ERROR_INTERNET_INTERNAL_ERROR 12004
+#define ERROR_INTERNET_INVALID_URL 12005
+#define ERROR_INTERNET_UNRECOGNIZED_SCHEME 12006
+#define ERROR_INTERNET_NAME_NOT_RESOLVED 12007
+#define ERROR_INTERNET_PROTOCOL_NOT_FOUND 12008
+#define ERROR_INTERNET_INVALID_OPTION 12009
+#define ERROR_INTERNET_BAD_OPTION_LENGTH 12010
+#define ERROR_INTERNET_OPTION_NOT_SETTABLE 12011
+#define ERROR_INTERNET_SHUTDOWN 12012
+#define ERROR_INTERNET_INCORRECT_USER_NAME 12013
+#define ERROR_INTERNET_INCORRECT_PASSWORD 12014
+#define ERROR_INTERNET_LOGIN_FAILURE 12015
+#define ERROR_INTERNET_INVALID_OPERATION 12016
+#define ERROR_INTERNET_OPERATION_CANCELLED 12017
+#define ERROR_INTERNET_INCORRECT_HANDLE_TYPE 12018
+#define ERROR_INTERNET_INCORRECT_HANDLE_STATE 12019
+#define ERROR_INTERNET_NOT_PROXY_REQUEST 12020
+#define ERROR_INTERNET_ITEM_NOT_FOUND 12028
+#define ERROR_INTERNET_CANNOT_CONNECT 12029
+#define ERROR_INTERNET_CONNECTION_ABORTED 12030
+#define ERROR_INTERNET_CONNECTION_RESET 12031
+#define ERROR_INTERNET_SEC_CERT_CN_INVALID 12038
+#define ERROR_INTERNET_INVALID_CA 12045
+#define ERROR_HTTP_HEADER_NOT_FOUND 12150
+#define ERROR_HTTP_INVALID_SERVER_RESPONSE 12152
+#define ERROR_HTTP_INVALID_HEADER 12153
+#define ERROR_HTTP_INVALID_QUERY_REQUEST 12154
+#define ERROR_HTTP_REDIRECT_FAILED 12156
+
+INTERNETAPI HINTERNET WINAPI InternetOpenA(LPCSTR agent, DWORD access_type, LPCSTR proxy,
+                                           LPCSTR proxy_bypass, DWORD flags);
+INTERNETAPI HINTERNET WINAPI InternetConnectA(HINTERNET session, LPCSTR server_name,
+                                              INTERNET_PORT server_port, LPCSTR user_name,
+                                              LPCSTR password, DWORD service, DWORD flags,
+                                              DWORD_PTR context);
+INTERNETAPI HINTERNET WINAPI HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR object_name,
+                                              LPCSTR version, LPCSTR referrer, LPCSTR *accept_types,
+                                              DWORD flags, DWORD_PTR context);
+INTERNETAPI BOOL WINAPI HttpSendRequestA(HINTERNET request, LPCSTR headers, DWORD headers_length,
+                                         LPVOID optional, DWORD optional_length);
+INTERNETAPI BOOL WINAPI HttpQueryInfoA(HINTERNET request, DWORD info_level, LPVOID buffer,
+                                       LPDWORD buffer_length, LPDWORD index);
+INTERNETAPI BOOL WINAPI InternetReadFile(HINTERNET file, LPVOID buffer, DWORD bytes_to_read,
+                                         LPDWORD bytes_read);
+INTERNETAPI BOOL WINAPI InternetSetOptionA(HINTERNET handle, DWORD option, LPVOID buffer,
+                                           DWORD buffer_length);
+INTERNETAPI BOOL WINAPI InternetCloseHandle(HINTERNET handle);
+INTERNETAPI BOOL WINAPI InternetGetLastResponseInfoA(LPDWORD error, LPSTR buffer, LPDWORD buffer_length);
+
+#endif
