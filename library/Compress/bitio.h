@@ -1,0 +1,133 @@
+/* Local copies of the shared bit stream for the hot loops of the codecs:
+   the state lives in registers during a run and goes back to the exported
+   variables once at the end, exactly as the bit routines would leave it. */
+#ifndef VRX_COMPRESS_BITIO_H
+#define VRX_COMPRESS_BITIO_H
+
+#include <vrx32/compress.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace compress {
+
+/* Writes most significant bit first; a byte goes out once its 8 bits are in. */
+struct BitWriter {
+    BYTE *cursor;
+    DWORD written;
+    unsigned rack;
+    unsigned freeBits;  // 8 at the start of a byte, down to 1
+
+    void start(BYTE *dest) {
+        cursor = dest;
+        written = 0;
+        rack = 0;
+        freeBits = 8;
+    }
+    void putByte(unsigned byte) {
+        *cursor++ = static_cast<BYTE>(byte);
+        ++written;
+    }
+    void putBit(unsigned bit) {
+        --freeBits;
+        if (bit) rack |= 1u << freeBits;
+        if (freeBits == 0) {
+            putByte(rack);
+            rack = 0;
+            freeBits = 8;
+        }
+    }
+    void putBits(uint64_t code, unsigned count) {
+        code &= (uint64_t{1} << count) - 1;
+        while (count >= freeBits) {
+            count -= freeBits;
+            putByte(rack | static_cast<unsigned>(code >> count));
+            code &= (uint64_t{1} << count) - 1;
+            rack = 0;
+            freeBits = 8;
+        }
+        if (count) {
+            freeBits -= count;
+            rack |= static_cast<unsigned>(code) << freeBits;
+        }
+    }
+    DWORD mask() const { return 1u << (freeBits - 1); }
+    /* Leaves the exported state as the bit routines would. */
+    void publish() const {
+        VRXadrdest = cursor;
+        VRXpaksize = written;
+        VRXrack = rack;
+        VRXmask = mask();
+    }
+};
+
+/* Reads most significant bit first, taking a byte only when its first bit is
+   wanted. Past the end of a bounded input it reads zero bits, as the dropped
+   padding would be, for a few bytes; further on it marks the stream failed. */
+struct BitReader {
+    static constexpr size_t kSlackBytes = 8;
+
+    const BYTE *cursor;
+    size_t remaining;
+    size_t slack;
+    unsigned rack;
+    unsigned leftBits;  // unread bits of the rack; 0 means the next bit loads a byte
+    bool failed;
+
+    void start(const BYTE *source, size_t length) {
+        cursor = source;
+        remaining = length;
+        slack = kSlackBytes;
+        rack = 0;
+        leftBits = 0;
+        failed = false;
+    }
+    unsigned loadByte() {
+        if (remaining) {
+            --remaining;
+            return *cursor++;
+        }
+        if (slack) --slack;
+        else failed = true;
+        return 0;
+    }
+    unsigned getBit() {
+        if (leftBits == 0) {
+            rack = loadByte();
+            leftBits = 8;
+        }
+        --leftBits;
+        return (rack >> leftBits) & 1u;
+    }
+    uint32_t getBits(unsigned count) {
+        uint32_t value = 0;
+        while (count) {
+            if (leftBits == 0) {
+                rack = loadByte();
+                leftBits = 8;
+            }
+            unsigned take = count < leftBits ? count : leftBits;
+            leftBits -= take;
+            count -= take;
+            value = (value << take) | ((rack >> leftBits) & ((1u << take) - 1));
+        }
+        return value;
+    }
+    DWORD mask() const { return leftBits ? 1u << (leftBits - 1) : 0x80u; }
+    void publish() const {
+        VRXadrsource = const_cast<BYTE *>(cursor);
+        VRXrack = rack;
+        VRXmask = mask();
+    }
+};
+
+/* Input length of the exported expanders, which trust their stream. */
+constexpr int kUnbounded = -1;
+
+inline size_t boundOf(int length) {
+    return length < 0 ? SIZE_MAX : static_cast<size_t>(length);
+}
+
+}  // namespace compress
+
+#endif
