@@ -34,6 +34,10 @@ WINLAYER_EXPORT Surface *surfaceOfDC(HDC dc);
 // The screen's own surface (what GetDC(NULL) draws into).
 WINLAYER_EXPORT Surface *screenSurface();
 
+// A printer device context whose documents (StartDoc to EndDoc) are written
+// as PDF files to `outputPath`, one page per StartPage/EndPage; DeleteDC ends it.
+WINLAYER_EXPORT HDC createPrinterDC(const char *outputPath);
+
 // Writes the surface, or the part of it inside `area` when not null, as a PNG file.
 WINLAYER_EXPORT bool savePng(Surface *surface, const RECT *area, const char *path);
 
