@@ -10,6 +10,11 @@ const char *text(const SiteForm &form, const TextField &slot) {
   return reinterpret_cast<const char *>(form.bytes + slot.offset);
 }
 
+std::string fieldText(const SiteForm &form, const TextField &slot) {
+  const char *start = text(form, slot);
+  return std::string(start, strnlen(start, static_cast<size_t>(slot.size)));
+}
+
 void setText(SiteForm &form, const TextField &slot, const char *value) {
   char *target = text(form, slot);
   const size_t length = value != nullptr ? strnlen(value, static_cast<size_t>(slot.size) - 1) : 0;

@@ -5,6 +5,7 @@
 #define VORLIX_SITE_FORM_H
 
 #include <cstdint>
+#include <string>
 
 namespace vorlix {
 
@@ -100,6 +101,9 @@ constexpr int sendLinkMonster = 20258;
 // through setText.
 char *text(SiteForm &form, const TextField &slot);
 const char *text(const SiteForm &form, const TextField &slot);
+// The slot's text up to its NUL, never past the slot (a loaded file may
+// fill a slot without one).
+std::string fieldText(const SiteForm &form, const TextField &slot);
 // Copies `value` into the slot, cut to fit with its terminating NUL.
 void setText(SiteForm &form, const TextField &slot, const char *value);
 

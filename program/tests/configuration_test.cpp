@@ -1,0 +1,108 @@
+#include <testsupport/files.h>
+#include <winlayer/agent.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "configuration.h"
+
+using namespace vorlix;
+
+namespace {
+
+Configuration parsed(const std::string &text) {
+  Configuration config;
+  parseConfiguration(text.data(), text.size(), config);
+  return config;
+}
+
+TEST(ConfigurationParse, ReadsEverySection) {
+  const Configuration config = parsed(
+      "Maker configuration\r\n"
+      "[SITE]\r\n2\r\nfirst.test\r\nsecond.test:81\r\n"
+      "[SITEWEB]\r\nhttp://second.test/\r\n"
+      "[OTHER]\r\nignored value\r\n"
+      "[VERSIONS1]\r\n10\r\nhttp://second.test/files/vorlix2.exe\r\n"
+      "[VERSIONS2]\r\n3\r\nsecond text\r\n"
+      "[INFOS]\r\n2\r\n/news/a.txt\r\n/news/b.txt\r\n");
+  EXPECT_EQ(config.siteCount, 2);
+  EXPECT_STREQ(config.sites[0], "first.test");
+  EXPECT_STREQ(config.sites[1], "second.test:81");
+  EXPECT_STREQ(config.siteWeb, "http://second.test/");
+  EXPECT_EQ(config.version1, 10);
+  EXPECT_STREQ(config.version1Url, "http://second.test/files/vorlix2.exe");
+  EXPECT_EQ(config.version2, 3);
+  EXPECT_STREQ(config.version2Text, "second text");
+  EXPECT_EQ(config.version3, 16) << "a missing key keeps its value";
+  EXPECT_EQ(config.infoCount, 2);
+  EXPECT_STREQ(config.infos[1], "/news/b.txt");
+}
+
+TEST(ConfigurationParse, ValuesEndAtControlOrHighBytesAndAreCutToTheirSlots) {
+  const std::string longHost(40, 'h');
+  const Configuration config = parsed("[SITE]\r\n1\r\n" + longHost + "\r\n[SITEWEB]\r\nhttp://a.test/\xe9tail\r\n[VERSIONS1]\r\n12345\r\nu\r\n");
+  EXPECT_STREQ(config.sites[0], std::string(31, 'h').c_str());
+  EXPECT_STREQ(config.siteWeb, "http://a.test/");
+  EXPECT_EQ(config.version1, 1234) << "a number has at most four digits";
+}
+
+TEST(ConfigurationParse, ListsLongerThanTheirSlotsKeepSixteenEntries) {
+  std::string text = "[INFOS]\r\n20\r\n";
+  for (int entry = 0; entry < 20; ++entry) text += "/f" + std::to_string(entry) + ".txt\r\n";
+  text += "[SITEWEB]\r\nhttp://after.test/\r\n";
+  const Configuration config = parsed(text);
+  EXPECT_EQ(config.infoCount, 20);
+  EXPECT_EQ(config.storedInfos(), 16);
+  EXPECT_STREQ(config.infos[15], "/f15.txt");
+  EXPECT_STREQ(config.siteWeb, "http://after.test/");
+}
+
+TEST(ConfigurationParse, TruncatedTextNeverReadsPastItsEnd) {
+  const char *texts[] = {"[SITE", "[SITE]", "[SITE]\r\n3\r\nonly", "[VERSIONS1]\r\n9", "[INFOS]\r\n"};
+  for (const char *text : texts) {
+    Configuration config;
+    parseConfiguration(text, std::strlen(text), config);
+  }
+  EXPECT_EQ(parsed("[VERSIONS1]\r\n9").version1, 9);
+}
+
+class ConfigurationFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("VORLIX_HOME", home.path().c_str(), 1);
+    winlayer::agent::reset();
+  }
+  void TearDown() override { unsetenv("VORLIX_HOME"); }
+  testsupport::TempDir home;
+};
+
+TEST_F(ConfigurationFiles, SourceIsBackedUpAndRestoredFromTheBackup) {
+  const std::string text = "[SITEWEB]\r\nhttp://one.test/\r\n";
+  testsupport::writeFile(home.file("Config.src"), text);
+  ASSERT_TRUE(readConfiguration(nullptr));
+  EXPECT_EQ(testsupport::readFile(home.file("Config.bak")), text);
+  EXPECT_STREQ(configuration().siteWeb, "http://one.test/");
+
+  testsupport::writeFile(home.file("Config.src"), "");
+  ASSERT_TRUE(readConfiguration(nullptr));
+  EXPECT_EQ(testsupport::readFile(home.file("Config.src")), text);
+  EXPECT_TRUE(winlayer::agent::transcript().empty());
+}
+
+TEST_F(ConfigurationFiles, NeitherFileUsableSaysTheConfigurationIsCorrupted) {
+  EXPECT_FALSE(readConfiguration(nullptr));
+  const auto seen = winlayer::agent::transcript();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].caption, "Security Error");
+  EXPECT_EQ(seen[0].text, "The configuration file is corrupted\r\nYou need to uninstall and install Vorlix! again...");
+}
+
+TEST(ConfigurationUrl, NamesTheMakerSiteScript) {
+  std::strcpy(configuration().sites[1], "second.test:81");
+  EXPECT_EQ(configurationUrl(1), "http://second.test:81/~zeph/VORLIX/SCRIPTS/Config.src");
+}
+
+}  // namespace
