@@ -2,14 +2,26 @@
 // They are only worked out while the console is open.
 #include <vrx32/report.h>
 #include <vrx32/system.h>
+#include <wininet.h>
 
 #include <cstring>
 
 namespace {
 
+char internetErrorText[100];
+
 void copyToScratch(const char *text) {
   std::strncpy(VRXcBuf, text, sizeof VRXcBuf - 1);
   VRXcBuf[sizeof VRXcBuf - 1] = '\0';
+}
+
+// The failure text with the current last-error value, shown to the user and
+// handed back in VRXcBuf.
+char *reportInternetFailure(const char *what) {
+  wsprintfA(internetErrorText, "%s%lu\n", what, static_cast<unsigned long>(GetLastError()));
+  MessageBoxA(VRXhWnd, internetErrorText, "Internet Error", MB_ICONERROR);
+  copyToScratch(internetErrorText);
+  return VRXcBuf;
 }
 
 }  // namespace
@@ -35,4 +47,36 @@ char *VRXConsoleGetWindowsErrorString(int code) {
 
 char *VRXConsoleGetLastWindowsErrorString(void) {
   return VRXConsoleGetWindowsErrorString(static_cast<int>(GetLastError()));
+}
+
+// Only an extended error carries a text of its own: the server's last answer.
+char *VRXConsoleGetInternetErrorString(int code) {
+  internetErrorText[0] = '\0';
+  VRXcBuf[0] = '\0';
+  if (VRXConsole != 1 || code != ERROR_INTERNET_EXTENDED_ERROR) return VRXcBuf;
+  DWORD error = 0;
+  DWORD length = 0;
+  if (InternetGetLastResponseInfoA(&error, nullptr, &length) || length <= 1) return VRXcBuf;
+  DWORD size = length + 1;
+  HLOCAL block = LocalAlloc(LPTR, size);
+  if (block == nullptr)
+    return reportInternetFailure("Unable to allocate memory to display Internet error code. Error code: ");
+  auto *text = static_cast<char *>(LocalLock(block));
+  if (text == nullptr) {
+    LocalFree(block);
+    return reportInternetFailure("Unable to allocate memory. Error code: ");
+  }
+  if (!InternetGetLastResponseInfoA(&error, text, &size)) {
+    LocalUnlock(block);
+    LocalFree(block);
+    return reportInternetFailure("Unable to get Internet error. Error code: ");
+  }
+  MessageBoxA(VRXhWnd, text, "Internet Error", MB_ICONERROR);
+  LocalUnlock(block);
+  LocalFree(block);
+  return VRXcBuf;
+}
+
+char *VRXConsoleGetLastInternetErrorString(void) {
+  return VRXConsoleGetInternetErrorString(static_cast<int>(GetLastError()));
 }
