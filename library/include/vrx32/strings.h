@@ -49,7 +49,8 @@ VRXAPI LONG VRXbstri(const char *str);
    terminating zero, or NULL for a base above 36 or below 2. */
 VRXAPI char *VRXLtostr(char *out, LONG value, UINT base);
 /* The low `n` bits as 0 and 1, a blank between groups of four, right-aligned
-   in `width` characters; `out` needs max(width, n + n / 4) + 1 bytes. */
+   in `width` characters; `out` needs max(width, n + (n - 1) / 4) + 1 bytes
+   (width + 2 when n is 0, which writes width + 1 blanks). */
 VRXAPI void VRXbitstring(char *out, DWORD value, int n, int width);
 VRXAPI int VRXbitcount(DWORD value);
 /* Bit `index` of a byte array, bit 0 being the least significant of byte 0. */
