@@ -234,7 +234,7 @@ std::string Server::answerFor(const std::string &path, bool &closeSilently, bool
     const std::string file = options_.root + percentDecoded(path);
     if (path == "/") return response(200, "OK", "<HTML><BODY>Maker site</BODY></HTML>", true);
     if (path.find("..") != std::string::npos || !readWhole(file, body))
-      return response(404, "Not Found", "<HTML><BODY>Not found</BODY></HTML>", true);
+      return response(404, "Not Found", "", true);
     return response(200, "OK", replaceAll(body, "@HOST@", host()), true);
   }
   const std::string page = "<HTML><HEAD><TITLE>" + engine + "</TITLE></HEAD><BODY><H1>" + engine +
