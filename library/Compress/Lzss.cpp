@@ -1,9 +1,197 @@
-/* Placeholder until the coder lands. */
+/* LZSS over a 4096-byte window.
+
+   Stream: 'f', then tokens packed most significant bit first:
+     1 + 8-bit byte                     literal
+     0 + 12-bit position + 4-bit len-2  copy of 2 to 17 bytes from the window
+     0 + 12 zero bits                   end (position 0 is never a match)
+   and 24 zero bits so the end token always reaches the output.
+   Matches are found in a binary search tree over the window positions. */
+#include "bitio.h"
 #include "bounded.h"
 
-int VRXCompress_lzss(const BYTE *, BYTE *, int) { return 0; }
-int VRXExpand_lzss(const BYTE *, BYTE *) { return -1; }
+#include <cstring>
 
-namespace compress {
-int expandLzss(const BYTE *, int, BYTE *, int) { return -1; }
-}  // namespace compress
+namespace {
+
+constexpr int kIndexBits = 12;
+constexpr int kLengthBits = 4;
+constexpr int kWindowSize = 1 << kIndexBits;
+constexpr int kWindowMask = kWindowSize - 1;
+constexpr int kBreakEven = 1;
+constexpr int kLookAhead = (1 << kLengthBits) + kBreakEven;
+constexpr int kRoot = kWindowSize;
+constexpr int kNone = 0;
+constexpr BYTE kSignature = 0x66;
+
+struct Node {
+    int parent;
+    int smaller;
+    int larger;
+};
+
+BYTE window[kWindowSize];
+Node tree[kWindowSize + 1];
+
+int wrap(int position) { return position & kWindowMask; }
+
+/* The new node takes the old one's parent link; node 0 stands for "none" and
+   may receive a parent like any other slot, as in the stored format's coder. */
+void contractNode(int oldNode, int newNode) {
+    int parent = tree[oldNode].parent;
+    tree[newNode].parent = parent;
+    if (tree[parent].larger == oldNode) tree[parent].larger = newNode;
+    else tree[parent].smaller = newNode;
+    tree[oldNode].parent = kNone;
+}
+
+void replaceNode(int oldNode, int newNode) {
+    int parent = tree[oldNode].parent;
+    if (tree[parent].smaller == oldNode) tree[parent].smaller = newNode;
+    else tree[parent].larger = newNode;
+    tree[newNode] = tree[oldNode];
+    tree[tree[newNode].smaller].parent = newNode;
+    tree[tree[newNode].larger].parent = newNode;
+    tree[oldNode].parent = kNone;
+}
+
+int findNextNode(int node) {
+    int next = tree[node].smaller;
+    while (tree[next].larger != kNone) next = tree[next].larger;
+    return next;
+}
+
+void deleteString(int p) {
+    if (tree[p].parent == kNone) return;
+    if (tree[p].larger == kNone) {
+        contractNode(p, tree[p].smaller);
+    } else if (tree[p].smaller == kNone) {
+        contractNode(p, tree[p].larger);
+    } else {
+        int replacement = findNextNode(p);
+        deleteString(replacement);
+        replaceNode(p, replacement);
+    }
+}
+
+/* Enters the string at p; the longest match found on the way (the last one
+   met among equals) goes to matchPosition. */
+int insertString(int p, int &matchPosition) {
+    if (p == 0) return 0;
+    int test = tree[kRoot].larger;
+    int bestLength = 0;
+    for (;;) {
+        int i = 0;
+        int delta = 0;
+        for (; i < kLookAhead; ++i) {
+            delta = window[wrap(p + i)] - window[wrap(test + i)];
+            if (delta != 0) break;
+        }
+        if (i >= bestLength) {
+            bestLength = i;
+            matchPosition = test;
+        }
+        if (i >= kLookAhead) {
+            replaceNode(test, p);
+            return bestLength;
+        }
+        int &child = delta >= 0 ? tree[test].larger : tree[test].smaller;
+        if (child == kNone) {
+            child = p;
+            tree[p] = Node{test, kNone, kNone};
+            return bestLength;
+        }
+        test = child;
+    }
+}
+
+}  // namespace
+
+int VRXCompress_lzss(const BYTE *source, BYTE *dest, int len) {
+    compress::BitWriter out;
+    out.start(dest);
+    out.putByte(kSignature);
+    std::memset(window, 0, sizeof window);
+    std::memset(tree, 0, sizeof tree);
+
+    int current = 1;
+    int lookAhead = 0;
+    int nextInput = 0;
+    while (lookAhead < kLookAhead && nextInput < len) window[current + lookAhead++] = source[nextInput++];
+    tree[kRoot].larger = current;
+    tree[current] = Node{kRoot, kNone, kNone};
+    int matchLength = 0;
+    int matchPosition = 0;
+
+    while (lookAhead > 0) {
+        if (matchLength > lookAhead) matchLength = lookAhead;
+        int replaceCount;
+        if (matchLength <= kBreakEven) {
+            out.putBits((1u << 8) | window[current], 9);
+            replaceCount = 1;
+        } else {
+            out.putBits((static_cast<unsigned>(matchPosition) << kLengthBits) | (matchLength - kBreakEven - 1),
+                        1 + kIndexBits + kLengthBits);
+            replaceCount = matchLength;
+        }
+        for (int i = 0; i < replaceCount; ++i) {
+            int incoming = wrap(current + kLookAhead);
+            deleteString(incoming);
+            if (nextInput < len) window[incoming] = source[nextInput++];
+            else --lookAhead;
+            current = wrap(current + 1);
+            if (lookAhead > 0) matchLength = insertString(current, matchPosition);
+        }
+    }
+    out.putBits(0, 1 + kIndexBits);
+    out.putBits(0, 24);
+    out.publish();
+    return static_cast<int>(out.written);
+}
+
+namespace {
+
+int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity) {
+    if (sourceLength == 0 || source[0] != kSignature) return -1;
+    compress::BitReader in;
+    in.start(source + 1, sourceLength - 1);
+    size_t count = 0;
+    unsigned current = 1;
+    int result = -1;
+    for (;;) {
+        if (in.getBit()) {
+            unsigned byte = in.getBits(8);
+            if (in.failed || count == capacity) break;
+            dest[count++] = static_cast<BYTE>(byte);
+            window[current] = static_cast<BYTE>(byte);
+            current = wrap(current + 1);
+            continue;
+        }
+        unsigned position = in.getBits(kIndexBits);
+        if (in.failed) break;
+        if (position == 0) {
+            result = static_cast<int>(count);
+            break;
+        }
+        unsigned length = in.getBits(kLengthBits) + kBreakEven + 1;
+        if (in.failed || capacity - count < length) break;
+        for (unsigned i = 0; i < length; ++i) {
+            BYTE byte = window[wrap(position + i)];
+            dest[count++] = byte;
+            window[current] = byte;
+            current = wrap(current + 1);
+        }
+    }
+    in.publish();
+    return result;
+}
+
+}  // namespace
+
+int compress::expandLzss(const BYTE *source, int sourceLength, BYTE *dest, int destCapacity) {
+    if (sourceLength < 0 || destCapacity < 0) return -1;
+    return expand(source, static_cast<size_t>(sourceLength), dest, static_cast<size_t>(destCapacity));
+}
+
+int VRXExpand_lzss(const BYTE *source, BYTE *dest) {
+    return expand(source, SIZE_MAX, dest, SIZE_MAX);
+}

@@ -62,11 +62,10 @@ struct BitWriter {
 };
 
 /* Reads most significant bit first, taking a byte only when its first bit is
-   wanted. Past the end of a bounded input it reads zero bits, as the dropped
-   padding would be, for a few bytes; further on it marks the stream failed. */
+   wanted. A coder whose look-ahead runs past the last whole byte written gets
+   zero bits there, as the dropped padding was, for `slackBytes` bytes; any
+   other read past the end of the input marks the stream failed. */
 struct BitReader {
-    static constexpr size_t kSlackBytes = 8;
-
     const BYTE *cursor;
     size_t remaining;
     size_t slack;
@@ -74,10 +73,10 @@ struct BitReader {
     unsigned leftBits;  // unread bits of the rack; 0 means the next bit loads a byte
     bool failed;
 
-    void start(const BYTE *source, size_t length) {
+    void start(const BYTE *source, size_t length, size_t slackBytes = 0) {
         cursor = source;
         remaining = length;
-        slack = kSlackBytes;
+        slack = slackBytes;
         rack = 0;
         leftBits = 0;
         failed = false;
@@ -120,13 +119,6 @@ struct BitReader {
         VRXmask = mask();
     }
 };
-
-/* Input length of the exported expanders, which trust their stream. */
-constexpr int kUnbounded = -1;
-
-inline size_t boundOf(int length) {
-    return length < 0 ? SIZE_MAX : static_cast<size_t>(length);
-}
 
 }  // namespace compress
 

@@ -7,14 +7,17 @@
 
 #include <vrx32/compress.h>
 
+// Visible outside the library so that its tests and fuzz targets reach them.
+#define VRX_COMPRESS_VISIBLE __attribute__((visibility("default")))
+
 namespace compress {
 
-int expandLzss(const BYTE *source, int sourceLength, BYTE *dest, int destCapacity);
+VRX_COMPRESS_VISIBLE int expandLzss(const BYTE *source, int sourceLength, BYTE *dest, int destCapacity);
 /* Produces exactly `len` bytes; 0 on success. */
-int expandLzari(const BYTE *source, int sourceLength, BYTE *dest, int len);
-int expandLzw15v(const BYTE *source, int sourceLength, BYTE *dest, int destCapacity);
-int expandAhuff(const BYTE *source, int sourceLength, BYTE *dest, int destCapacity);
-int expandArith1e(const BYTE *source, int sourceLength, BYTE *dest, int destCapacity);
+VRX_COMPRESS_VISIBLE int expandLzari(const BYTE *source, int sourceLength, BYTE *dest, int len);
+VRX_COMPRESS_VISIBLE int expandLzw15v(const BYTE *source, int sourceLength, BYTE *dest, int destCapacity);
+VRX_COMPRESS_VISIBLE int expandAhuff(const BYTE *source, int sourceLength, BYTE *dest, int destCapacity);
+VRX_COMPRESS_VISIBLE int expandArith1e(const BYTE *source, int sourceLength, BYTE *dest, int destCapacity);
 
 }  // namespace compress
 
