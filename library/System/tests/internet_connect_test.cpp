@@ -4,6 +4,10 @@
 #include <testsupport/http_server.h>
 #include <vrx32.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -18,6 +22,20 @@ TEST(InternetConnect, SendsATestRequestAndClosesItsHandles) {
   EXPECT_NE(server.requests()[0].find("\r\nUser-Agent: VuviVudo\r\n"), std::string::npos);
   EXPECT_EQ(VRXhInternet, VRXhConnect);
   EXPECT_FALSE(InternetCloseHandle(VRXhOpen));
+}
+
+// A test request that cannot be sent ends the program.
+TEST(InternetConnectDeathTest, FailedSendIsFatal) {
+  int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+  getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
+  close(probe);  // nothing listens there now
+  std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  EXPECT_EXIT(VRXInternetConnect(server.c_str()), testing::ExitedWithCode(1), "");
 }
 
 TEST(InternetClose, StopsAtTheFirstHandleThatWillNotClose) {
