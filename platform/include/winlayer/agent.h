@@ -1,7 +1,16 @@
 /* The user agent: everything a person would do at the screen goes through
    it. Headless, tests script its answers; unscripted, a message box is
    answered with its default button. The agent keeps a transcript of what a
-   person would have seen, appended to the file named by WINLAYER_TRANSCRIPT. */
+   person would have seen (message boxes, dialogs opened and closed, shell
+   and help requests), appended to the file named by WINLAYER_TRANSCRIPT.
+   When WINLAYER_SNAPSHOTS names a folder, every top-level window is saved
+   there as a PNG when it closes.
+
+   Acting on windows: a dialog handler runs on the dialog's thread as soon as
+   a dialog is on screen; from there (or from any other thread) click, type,
+   pressKey, text and saveSnapshot act like a person at the screen, served by
+   the window's thread, and return once the window has handled the input.
+   The C functions at the end offer the same to the program's automation. */
 #ifndef WINLAYER_AGENT_H
 #define WINLAYER_AGENT_H
 
@@ -40,6 +49,30 @@ WINLAYER_EXPORT int defaultMessageBoxAnswer(UINT type);
 // Name of an answer id ("OK", "Cancel", "Yes", ...).
 WINLAYER_EXPORT const char *answerName(int answer);
 
+// A handler that acts on every dialog once it is shown (modal or modeless),
+// on the dialog's thread; an empty function removes it.
+WINLAYER_EXPORT void setDialogHandler(std::function<void(HWND dialog)> handler);
+// Called by the window manager when a dialog is on screen.
+WINLAYER_EXPORT void dialogShown(HWND dialog);
+
+// A person's actions. Each is carried out by the window's thread.
+// Clicks the middle of a control (a button is pressed and released on it).
+WINLAYER_EXPORT bool click(HWND control);
+// Clicks a point given in the window's client coordinates: the deepest
+// visible, enabled child there receives it.
+WINLAYER_EXPORT bool clickAt(HWND window, int x, int y);
+// Focuses `control` (unless null: the focused window) and types the text;
+// "\n" is Enter, "\t" Tab, "\b" Backspace, "\x1b" Escape.
+WINLAYER_EXPORT bool type(HWND control, const std::string &text);
+// Presses and releases one virtual key in the focused window of `window`'s thread.
+WINLAYER_EXPORT bool pressKey(HWND window, int virtualKey);
+// What a window shows as its text.
+WINLAYER_EXPORT std::string text(HWND window);
+// The first visible top-level window with this title, or null.
+WINLAYER_EXPORT HWND findWindow(const std::string &title);
+// Paints what is pending and writes the window as a PNG file.
+WINLAYER_EXPORT bool saveSnapshot(HWND window, const std::string &path);
+
 WINLAYER_EXPORT void record(const TranscriptEntry &entry);
 WINLAYER_EXPORT std::vector<TranscriptEntry> transcript();
 // Forgets the transcript and every scripted answer.
@@ -47,5 +80,18 @@ WINLAYER_EXPORT void reset();
 
 }  // namespace winlayer::agent
 #endif
+
+/* The agent for C callers. Booleans are 1 on success. */
+WINLAYER_EXTERN_C WINLAYER_EXPORT void WinLayerAgentQueueMessageBoxAnswer(int answer);
+WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentClick(HWND control);
+WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentClickAt(HWND window, int x, int y);
+WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentType(HWND control, const char *text);
+WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentPressKey(HWND window, int virtualKey);
+/* Copies the window's text (cut to size - 1 characters); returns its length. */
+WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentGetText(HWND window, char *buffer, int size);
+WINLAYER_EXTERN_C WINLAYER_EXPORT HWND WinLayerAgentFindWindow(const char *title);
+WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentSaveSnapshot(HWND window, const char *path);
+/* Sets the virtual screen (size and depth); the work area leaves a 30-pixel task bar. */
+WINLAYER_EXTERN_C WINLAYER_EXPORT void WinLayerAgentSetScreen(int width, int height, int bitsPerPixel);
 
 #endif

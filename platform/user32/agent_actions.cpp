@@ -1,0 +1,215 @@
+// What the agent does at the screen: clicks, typing, keys, reading texts and
+// snapshots, each carried out on the window's own thread as real input is.
+#include <winlayer/agent.h>
+#include <winlayer/screen.h>
+
+#include <cctype>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "dialog.h"
+#include "window.h"
+
+namespace winlayer::agent {
+namespace {
+
+using namespace winlayer::user32;
+
+std::mutex handlerMutex;
+std::function<void(HWND)> dialogHandler;
+
+// Delivers one key as the keyboard would: the dialog manager sees it first.
+void deliverKey(WPARAM key, char character) {
+  HWND focus = GetFocus();
+  if (focus == nullptr) return;
+  setKeyDown(key, true);
+  HWND top = topLevelOf(focus);
+  const bool used = dialogStateOf(top) != nullptr && dialogKeyDown(top, focus, key);
+  if (!used && IsWindow(focus)) {
+    if (key != 0) callProcedure(focus, WM_KEYDOWN, key, 1);
+    if (character != 0 && IsWindow(focus)) callProcedure(focus, WM_CHAR, static_cast<unsigned char>(character), 1);
+  }
+  setKeyDown(key, false);
+  if (key != 0 && GetFocus() != nullptr) callProcedure(GetFocus(), WM_KEYUP, key, 0xC0000001);
+}
+
+WPARAM keyOf(char c) {
+  switch (c) {
+    case '\n': case '\r': return VK_RETURN;
+    case '\t': return VK_TAB;
+    case '\b': return VK_BACK;
+    case '\x1b': return VK_ESCAPE;
+    case ' ': return VK_SPACE;
+    default:
+      if (std::isalnum(static_cast<unsigned char>(c))) return static_cast<WPARAM>(std::toupper(static_cast<unsigned char>(c)));
+      return 0;
+  }
+}
+
+char characterOf(char c) {
+  switch (c) {
+    case '\n': case '\r': return '\r';
+    case '\t': case '\x1b': return 0;  // the dialog manager takes them; edit boxes ignore them anyway
+    default: return c;
+  }
+}
+
+bool clickOnThread(HWND control) {
+  if (!IsWindowEnabled(control) || !IsWindowVisible(control)) return false;
+  RECT client;
+  GetClientRect(control, &client);
+  const LPARAM point = MAKELPARAM(client.right / 2, client.bottom / 2);
+  callProcedure(control, WM_LBUTTONDOWN, 1 /* MK_LBUTTON */, point);
+  if (IsWindow(control)) callProcedure(control, WM_LBUTTONUP, 0, point);
+  return true;
+}
+
+// The deepest visible, enabled child under a point (client coordinates of `window`).
+HWND childAt(HWND window, POINT point) {
+  for (HWND child : childrenOf(window)) {
+    WindowPtr record = windowOf(child);
+    if (!record || !(record->style & WS_VISIBLE) || (record->style & WS_DISABLED)) continue;
+    if (!PtInRect(&record->rect, point)) continue;
+    if (callProcedure(child, WM_NCHITTEST, 0, 0) == -1) continue;  // transparent, like plain statics
+    POINT inner = point;
+    RECT client = clientRectOf(*record);
+    inner.x -= record->rect.left + client.left;
+    inner.y -= record->rect.top + client.top;
+    HWND deeper = childAt(child, inner);
+    return deeper != nullptr ? deeper : child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void setDialogHandler(std::function<void(HWND)> handler) {
+  std::lock_guard<std::mutex> lock(handlerMutex);
+  dialogHandler = std::move(handler);
+}
+
+void dialogShown(HWND dialog) {
+  std::function<void(HWND)> handler;
+  {
+    std::lock_guard<std::mutex> lock(handlerMutex);
+    handler = dialogHandler;
+  }
+  if (handler) handler(dialog);
+}
+
+bool click(HWND control) {
+  return runOnWindowThread(control, [control]() -> LRESULT { return clickOnThread(control); }) != 0;
+}
+
+bool clickAt(HWND window, int x, int y) {
+  return runOnWindowThread(window, [window, x, y]() -> LRESULT {
+           HWND target = childAt(window, {x, y});
+           if (target == nullptr) {
+             const LPARAM point = MAKELPARAM(x, y);
+             callProcedure(window, WM_LBUTTONDOWN, 1, point);
+             if (IsWindow(window)) callProcedure(window, WM_LBUTTONUP, 0, point);
+             return TRUE;
+           }
+           return clickOnThread(target);
+         }) != 0;
+}
+
+bool type(HWND control, const std::string &text) {
+  HWND anchor = control != nullptr ? control : GetFocus();
+  if (anchor == nullptr) return false;
+  return runOnWindowThread(anchor, [control, text]() -> LRESULT {
+           if (control != nullptr) {
+             if (!IsWindowEnabled(control)) return FALSE;
+             if (GetFocus() != control) SetFocus(control);
+           }
+           for (char c : text) deliverKey(keyOf(c), characterOf(c));
+           return TRUE;
+         }) != 0;
+}
+
+bool pressKey(HWND window, int virtualKey) {
+  return runOnWindowThread(window, [virtualKey]() -> LRESULT {
+           deliverKey(static_cast<WPARAM>(virtualKey), 0);
+           return TRUE;
+         }) != 0;
+}
+
+std::string text(HWND window) {
+  const int length = GetWindowTextLengthA(window);
+  std::string buffer(static_cast<size_t>(length) + 1, '\0');
+  const int copied = GetWindowTextA(window, buffer.data(), length + 1);
+  buffer.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+  return buffer;
+}
+
+HWND findWindow(const std::string &title) {
+  for (HWND top : topLevelWindows()) {
+    WindowPtr window = windowOf(top);
+    if (window && (window->style & WS_VISIBLE) && window->text == title) return top;
+  }
+  return nullptr;
+}
+
+bool saveSnapshot(HWND window, const std::string &path) {
+  return runOnWindowThread(window, [window, path]() -> LRESULT {
+           HWND top = topLevelOf(window);
+           UpdateWindow(top);
+           WindowPtr record = windowOf(top);
+           if (!record || record->surface == nullptr) return FALSE;
+           RECT area = windowRectOnScreen(window);
+           RECT origin = windowRectOnScreen(top);
+           OffsetRect(&area, -origin.left, -origin.top);
+           return gdi::savePng(record->surface, &area, path.c_str());
+         }) != 0;
+}
+
+// Saves a closing top-level window into WINLAYER_SNAPSHOTS, named by a
+// running number and its title.
+void windowClosing(HWND window) {
+  const char *folder = std::getenv("WINLAYER_SNAPSHOTS");
+  if (folder == nullptr || *folder == '\0' || !IsWindowVisible(window)) return;
+  static std::mutex counterMutex;
+  static int counter = 0;
+  int number;
+  {
+    std::lock_guard<std::mutex> lock(counterMutex);
+    number = ++counter;
+  }
+  std::string name = text(window);
+  for (char &c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%04d-", number);
+  saveSnapshot(window, std::string(folder) + "/" + prefix + (name.empty() ? "window" : name) + ".png");
+}
+
+}  // namespace winlayer::agent
+
+void WinLayerAgentQueueMessageBoxAnswer(int answer) { winlayer::agent::queueMessageBoxAnswer(answer); }
+int WinLayerAgentClick(HWND control) { return winlayer::agent::click(control); }
+int WinLayerAgentClickAt(HWND window, int x, int y) { return winlayer::agent::clickAt(window, x, y); }
+int WinLayerAgentType(HWND control, const char *text) {
+  return text != nullptr && winlayer::agent::type(control, text);
+}
+int WinLayerAgentPressKey(HWND window, int virtualKey) { return winlayer::agent::pressKey(window, virtualKey); }
+int WinLayerAgentGetText(HWND window, char *buffer, int size) {
+  const std::string shown = winlayer::agent::text(window);
+  if (buffer != nullptr && size > 0) {
+    const size_t copied = std::min(shown.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, shown.data(), copied);
+    buffer[copied] = '\0';
+  }
+  return static_cast<int>(shown.size());
+}
+HWND WinLayerAgentFindWindow(const char *title) {
+  return title != nullptr ? winlayer::agent::findWindow(title) : nullptr;
+}
+int WinLayerAgentSaveSnapshot(HWND window, const char *path) {
+  return path != nullptr && winlayer::agent::saveSnapshot(window, path);
+}
+void WinLayerAgentSetScreen(int width, int height, int bitsPerPixel) {
+  winlayer::screen::configure(width, height, bitsPerPixel);
+}

@@ -1,0 +1,295 @@
+// Windows: creation and destruction with their messages, the handle table
+// and the parent-child tree.
+#include <winlayer/agent.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "dialog.h"
+#include "window.h"
+#include "winlayer/screen.h"
+
+namespace winlayer::user32 {
+namespace {
+
+std::unordered_map<HWND, WindowPtr> &table() {
+  static std::unordered_map<HWND, WindowPtr> all;
+  return all;
+}
+std::vector<HWND> &topLevels() {
+  static std::vector<HWND> all;
+  return all;
+}
+uintptr_t nextHandle = 0x10010;
+int cascade = 0;
+
+void unlink(const Window &window) {
+  std::lock_guard<std::recursive_mutex> lock(treeMutex());
+  if (window.parent != nullptr) {
+    if (WindowPtr parent = windowOf(window.parent)) {
+      auto &siblings = parent->children;
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), window.handle), siblings.end());
+    }
+  } else {
+    auto &all = topLevels();
+    all.erase(std::remove(all.begin(), all.end(), window.handle), all.end());
+  }
+  table().erase(window.handle);
+}
+
+void sendDestroy(HWND handle) {
+  callProcedure(handle, WM_DESTROY, 0, 0);
+  for (HWND child : childrenOf(handle)) sendDestroy(child);
+}
+
+void freeWindow(HWND handle) {
+  for (HWND child : childrenOf(handle)) freeWindow(child);
+  WindowPtr window = windowOf(handle);
+  if (!window) return;
+  callProcedure(handle, WM_NCDESTROY, 0, 0);
+  window->destroyed = true;
+  if (window->dialog && !window->dialog->quiet) winlayer::agent::record({"Dialog", window->text, "closed", ""});
+  forgetWindowInFocus(handle);
+  dropMessagesFor(handle);
+  unlink(*window);
+  noteClassUse(window->windowClass, -1);
+  if (window->surface != nullptr) gdi::destroySurface(window->surface);
+  window->surface = nullptr;
+  window->control.reset();
+}
+
+}  // namespace
+
+std::recursive_mutex &treeMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
+WindowPtr windowOf(HWND handle) {
+  std::lock_guard<std::recursive_mutex> lock(treeMutex());
+  auto found = table().find(handle);
+  return found == table().end() ? nullptr : found->second;
+}
+
+WindowPtr checkedWindow(HWND handle) {
+  WindowPtr window = windowOf(handle);
+  if (!window) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return window;
+}
+
+std::vector<HWND> topLevelWindows() {
+  std::lock_guard<std::recursive_mutex> lock(treeMutex());
+  return topLevels();
+}
+
+std::vector<HWND> childrenOf(HWND handle) {
+  std::lock_guard<std::recursive_mutex> lock(treeMutex());
+  WindowPtr window = windowOf(handle);
+  return window ? window->children : std::vector<HWND>();
+}
+
+HWND topLevelOf(HWND handle) {
+  std::lock_guard<std::recursive_mutex> lock(treeMutex());
+  for (WindowPtr window = windowOf(handle); window; window = windowOf(window->parent))
+    if (window->parent == nullptr) return window->handle;
+  return nullptr;
+}
+
+bool ownedByCallingThread(const Window &window) { return window.threadId == GetCurrentThreadId(); }
+
+LRESULT callProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowPtr window = windowOf(handle);
+  if (!window || window->procedure == nullptr) return 0;
+  return window->procedure(handle, message, wParam, lParam);
+}
+
+}  // namespace winlayer::user32
+
+using namespace winlayer::user32;
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                            int height, HWND parentHandle, HMENU menu, HINSTANCE instance, LPVOID param) {
+  auto windowClass = findClass(className, instance);
+  if (!windowClass) {
+    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+    return nullptr;
+  }
+  WindowPtr parent;
+  if (parentHandle != nullptr && parentHandle != HWND_DESKTOP) {
+    parent = checkedWindow(parentHandle);
+    if (!parent) return nullptr;
+  }
+  const bool child = (style & WS_CHILD) != 0;
+  if (child && !parent) {
+    SetLastError(1406);  // ERROR_TLW_WITH_WSCHILD
+    return nullptr;
+  }
+  auto window = std::make_shared<Window>();
+  window->windowClass = windowClass;
+  window->threadId = GetCurrentThreadId();
+  window->style = style & ~WS_VISIBLE;
+  window->exStyle = exStyle;
+  window->procedure = windowClass->procedure;
+  window->instance = instance;
+  window->text = windowName != nullptr ? windowName : "";
+  window->extra.assign(static_cast<size_t>(windowClass->windowExtra), 0);
+  if (child) {
+    window->parent = parentHandle;
+    window->id = reinterpret_cast<LONG_PTR>(menu);
+  } else {
+    window->owner = parent ? topLevelOf(parentHandle) : nullptr;
+    window->id = reinterpret_cast<LONG_PTR>(menu);
+  }
+
+  // CW_USEDEFAULT: top-level windows cascade and take three quarters of the screen.
+  const auto screen = winlayer::screen::current();
+  if (x == CW_USEDEFAULT) {
+    if (child) {
+      x = y = 0;
+    } else {
+      x = y = 26 * (cascade++ % 8);
+    }
+  }
+  if (width == CW_USEDEFAULT) {
+    if (child) {
+      width = height = 0;
+    } else {
+      width = screen.width * 3 / 4;
+      height = screen.height * 3 / 4;
+    }
+  }
+  window->rect = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
+
+  {
+    std::lock_guard<std::recursive_mutex> lock(treeMutex());
+    window->handle = reinterpret_cast<HWND>(nextHandle);
+    nextHandle += 4;
+    table()[window->handle] = window;
+    if (parent && child) parent->children.push_back(window->handle);
+    else topLevels().push_back(window->handle);
+  }
+  noteClassUse(windowClass, 1);
+  if (!child) window->surface = winlayer::gdi::createSurface(std::max(width, 1), std::max(height, 1));
+
+  HWND handle = window->handle;
+  CREATESTRUCTA create{param, instance, menu, parentHandle, height, width, y, x, static_cast<LONG>(style),
+                       windowName, className, exStyle};
+  LPARAM createParam = reinterpret_cast<LPARAM>(&create);
+  if (!callProcedure(handle, WM_NCCREATE, 0, createParam)) {
+    DestroyWindow(handle);
+    return nullptr;
+  }
+  RECT calc = window->rect;
+  callProcedure(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&calc));
+  if (callProcedure(handle, WM_CREATE, 0, createParam) == -1) {
+    DestroyWindow(handle);
+    return nullptr;
+  }
+  if (!IsWindow(handle)) return nullptr;
+  RECT client = clientRectOf(*window);
+  callProcedure(handle, WM_SIZE, SIZE_RESTORED,
+                MAKELPARAM(client.right - client.left, client.bottom - client.top));
+  POINT origin{window->rect.left + client.left, window->rect.top + client.top};
+  callProcedure(handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+  if (child && !(exStyle & WS_EX_NOPARENTNOTIFY))
+    callProcedure(parentHandle, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, window->id), reinterpret_cast<LPARAM>(handle));
+  if (!IsWindow(handle)) return nullptr;
+  if (style & WS_VISIBLE) ShowWindow(handle, SW_SHOW);
+  return handle;
+}
+
+BOOL WINAPI DestroyWindow(HWND handle) {
+  WindowPtr window = checkedWindow(handle);
+  if (!window) return FALSE;
+  if (!ownedByCallingThread(*window)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (window->destroying) return TRUE;
+  window->destroying = true;
+  // Owned pop-ups go first, as on the platform.
+  for (HWND other : topLevelWindows()) {
+    WindowPtr owned = windowOf(other);
+    if (owned && owned->owner == handle && !owned->destroying) DestroyWindow(other);
+  }
+  if (window->parent == nullptr) winlayer::agent::windowClosing(handle);
+  if (window->style & WS_VISIBLE) ShowWindow(handle, SW_HIDE);
+  if (window->parent != nullptr && !(window->exStyle & WS_EX_NOPARENTNOTIFY))
+    callProcedure(window->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, window->id),
+                  reinterpret_cast<LPARAM>(handle));
+  if (activeOfThread() == handle) setActiveOfThread(window->owner);
+  sendDestroy(handle);
+  freeWindow(handle);
+  return TRUE;
+}
+
+BOOL WINAPI IsWindow(HWND handle) { return windowOf(handle) != nullptr; }
+
+BOOL WINAPI IsChild(HWND parent, HWND handle) {
+  std::lock_guard<std::recursive_mutex> lock(treeMutex());
+  for (WindowPtr window = windowOf(handle); window && window->parent != nullptr; window = windowOf(window->parent))
+    if (window->parent == parent) return TRUE;
+  return FALSE;
+}
+
+HWND WINAPI GetParent(HWND handle) {
+  WindowPtr window = checkedWindow(handle);
+  if (!window) return nullptr;
+  if (window->style & WS_CHILD) return window->parent;
+  return (window->style & WS_POPUP) ? window->owner : nullptr;
+}
+
+HWND WINAPI SetParent(HWND handle, HWND newParent) {
+  WindowPtr window = checkedWindow(handle);
+  if (!window) return nullptr;
+  WindowPtr parent = newParent != nullptr ? checkedWindow(newParent) : nullptr;
+  if (newParent != nullptr && !parent) return nullptr;
+  HWND old = window->parent;
+  std::lock_guard<std::recursive_mutex> lock(treeMutex());
+  unlink(*window);
+  table()[handle] = window;
+  window->parent = newParent;
+  if (parent) parent->children.push_back(handle);
+  else topLevels().push_back(handle);
+  return old;
+}
+
+HWND WINAPI GetWindow(HWND handle, UINT relation) {
+  std::lock_guard<std::recursive_mutex> lock(treeMutex());
+  WindowPtr window = checkedWindow(handle);
+  if (!window) return nullptr;
+  if (relation == GW_OWNER) return window->owner;
+  if (relation == GW_CHILD) return window->children.empty() ? nullptr : window->children.front();
+  std::vector<HWND> siblings = window->parent != nullptr ? childrenOf(window->parent) : topLevels();
+  auto at = std::find(siblings.begin(), siblings.end(), handle);
+  switch (relation) {
+    case GW_HWNDFIRST: return siblings.empty() ? nullptr : siblings.front();
+    case GW_HWNDLAST: return siblings.empty() ? nullptr : siblings.back();
+    case GW_HWNDNEXT: return at == siblings.end() || at + 1 == siblings.end() ? nullptr : *(at + 1);
+    case GW_HWNDPREV: return at == siblings.begin() || at == siblings.end() ? nullptr : *(at - 1);
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+  }
+}
+
+HWND WINAPI GetDesktopWindow(void) { return nullptr; }
+
+DWORD WINAPI GetWindowThreadProcessId(HWND handle, LPDWORD processId) {
+  WindowPtr window = checkedWindow(handle);
+  if (!window) return 0;
+  if (processId != nullptr) *processId = GetCurrentProcessId();
+  return window->threadId;
+}
+
+HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
+  for (HWND handle : topLevelWindows()) {
+    WindowPtr window = windowOf(handle);
+    if (!window) continue;
+    if (className != nullptr && !IS_INTRESOURCE(className) &&
+        strcasecmp(window->windowClass->name.c_str(), className) != 0)
+      continue;
+    if (windowName != nullptr && window->text != windowName) continue;
+    return handle;
+  }
+  return nullptr;
+}
