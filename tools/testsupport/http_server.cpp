@@ -196,4 +196,17 @@ void HttpServer::serve(int client) {
   changed_.notify_all();
 }
 
+int unusedLoopbackPort() {
+  int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bool bound = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+               ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) == 0;
+  if (probe >= 0) ::close(probe);
+  if (!bound) throw std::runtime_error("no free port on 127.0.0.1");
+  return ntohs(address.sin_port);
+}
+
 }  // namespace testsupport

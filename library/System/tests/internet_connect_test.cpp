@@ -4,10 +4,6 @@
 #include <testsupport/http_server.h>
 #include <vrx32.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
@@ -26,15 +22,7 @@ TEST(InternetConnect, SendsATestRequestAndClosesItsHandles) {
 
 // A test request that cannot be sent ends the program.
 TEST(InternetConnectDeathTest, FailedSendIsFatal) {
-  int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-  getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
-  close(probe);  // nothing listens there now
-  std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  std::string server = "127.0.0.1:" + std::to_string(testsupport::unusedLoopbackPort());
   EXPECT_EXIT(VRXInternetConnect(server.c_str()), testing::ExitedWithCode(1), "");
 }
 

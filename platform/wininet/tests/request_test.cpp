@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
-
 using testsupport::HttpAnswer;
 using testsupport::HttpServer;
 
@@ -143,16 +139,7 @@ TEST(WinInetRequest, RedirectIsNotFollowed) {
 }
 
 TEST(WinInetRequest, RefusedConnectionFailsWithCannotConnect) {
-  // A port that was just free: nothing listens there.
-  int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-  getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
-  close(probe);
-  OpenRequest open("127.0.0.1:" + std::to_string(ntohs(address.sin_port)), "/");
+  OpenRequest open("127.0.0.1:" + std::to_string(testsupport::unusedLoopbackPort()), "/");
   EXPECT_FALSE(open.send());
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_CANNOT_CONNECT));
 

@@ -77,6 +77,10 @@ class HttpServer {
   std::thread acceptor_;
 };
 
+// A loopback port that nothing listens on (it was free a moment ago), for
+// refused connections.
+int unusedLoopbackPort();
+
 }  // namespace testsupport
 
 #endif
