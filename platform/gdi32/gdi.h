@@ -139,8 +139,14 @@ Bitmap *defaultBitmap();
 // The DC's clip rectangle in surface coordinates (bounds, user clip).
 RECT clipRect(const DeviceContext &dc);
 // Logical point to surface coordinates.
+// Saturates far outside any surface, so wild coordinates cannot overflow.
+inline LONG saturate(int64_t value) {
+  constexpr int64_t limit = int64_t{1} << 30;
+  return static_cast<LONG>(value < -limit ? -limit : value > limit ? limit : value);
+}
 inline POINT toSurface(const DeviceContext &dc, int x, int y) {
-  return POINT{x + dc.origin.x + dc.state.viewport.x, y + dc.origin.y + dc.state.viewport.y};
+  return POINT{saturate(int64_t{x} + dc.origin.x + dc.state.viewport.x),
+               saturate(int64_t{y} + dc.origin.y + dc.state.viewport.y)};
 }
 bool intersect(RECT &out, const RECT &a, const RECT &b);
 // Resolves PALETTEINDEX and PALETTERGB against the DC's palette.

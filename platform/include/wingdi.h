@@ -465,9 +465,6 @@ WINGDIAPI BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, 
 WINGDIAPI int WINAPI StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
                                    int sourceWidth, int sourceHeight, const void *bits, const BITMAPINFO *info,
                                    UINT usage, DWORD rop);
-WINGDIAPI int WINAPI SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY,
-                                       UINT startScan, UINT lines, const void *bits, const BITMAPINFO *info,
-                                       UINT usage);
 
 /* Palettes */
 WINGDIAPI HPALETTE WINAPI CreatePalette(const LOGPALETTE *palette);

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "fixtures.h"
+
+using gditest::Canvas;
+
+namespace {
+
+// A BITMAPINFO with room for a full colour table.
+struct DibInfo {
+  BITMAPINFOHEADER header{};
+  RGBQUAD colors[256]{};
+  const BITMAPINFO *info() const { return reinterpret_cast<const BITMAPINFO *>(this); }
+};
+
+DibInfo makeInfo(int width, int height, int bits) {
+  DibInfo info;
+  info.header.biSize = sizeof(BITMAPINFOHEADER);
+  info.header.biWidth = width;
+  info.header.biHeight = height;
+  info.header.biPlanes = 1;
+  info.header.biBitCount = static_cast<WORD>(bits);
+  return info;
+}
+
+void fill(HDC dc, int left, int top, int right, int bottom, COLORREF color) {
+  HBRUSH brush = CreateSolidBrush(color);
+  RECT rect{left, top, right, bottom};
+  FillRect(dc, &rect, brush);
+  DeleteObject(brush);
+}
+
+}  // namespace
+
+TEST(BitBlt, RasterOperationsCombineSourcePatternAndDestination) {
+  struct Case {
+    DWORD rop;
+    uint32_t expected;
+  } cases[] = {
+      {SRCCOPY, 0x0F0F00},   {SRCAND, 0x0F0000},  {SRCPAINT, 0xFFFF00}, {SRCINVERT, 0xF0FF00},
+      {BLACKNESS, 0x000000}, {WHITENESS, 0xFFFFFF}, {PATCOPY, 0x0000FF},  {NOTSRCCOPY, 0xF0F0FF},
+      {DSTINVERT, 0x000FFF}, {PATINVERT, 0xFFF0FF},
+  };
+  for (const Case &c : cases) {
+    Canvas source(2, 2), dest(2, 2);
+    fill(source.dc, 0, 0, 2, 2, RGB(0x0F, 0x0F, 0x00));
+    fill(dest.dc, 0, 0, 2, 2, RGB(0xFF, 0xF0, 0x00));
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 0xFF));
+    HGDIOBJ old = SelectObject(dest.dc, blue);
+    EXPECT_TRUE(BitBlt(dest.dc, 0, 0, 2, 2, source.dc, 0, 0, c.rop));
+    EXPECT_EQ(dest.at(1, 1), c.expected) << std::hex << c.rop;
+    SelectObject(dest.dc, old);
+    DeleteObject(blue);
+  }
+}
+
+TEST(BitBlt, CopiesBetweenMemoryBitmapsAndClipsToBothSides) {
+  Canvas screen(8, 8);
+  HDC memory = CreateCompatibleDC(screen.dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen.dc, 4, 4);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  ASSERT_NE(old, nullptr);
+  fill(memory, 0, 0, 4, 4, RGB(0, 200, 0));
+  SetPixel(memory, 0, 0, RGB(200, 0, 0));
+  // Asks for more than the bitmap holds and starts off the destination's edge.
+  EXPECT_TRUE(BitBlt(screen.dc, 6, 6, 10, 10, memory, 0, 0, SRCCOPY));
+  EXPECT_EQ(screen.at(6, 6), 0xC80000u);
+  EXPECT_EQ(screen.at(7, 7), 0x00C800u);
+  EXPECT_EQ(screen.at(5, 5), 0u);
+  EXPECT_TRUE(BitBlt(screen.dc, 0, 0, 4, 4, memory, -2, -2, SRCCOPY));
+  EXPECT_EQ(screen.at(2, 2), 0xC80000u);
+  EXPECT_EQ(screen.at(1, 1), 0u);  // nothing read from outside the bitmap
+  EXPECT_EQ(SelectObject(memory, old), bitmap);
+  EXPECT_TRUE(DeleteDC(memory));
+  EXPECT_TRUE(DeleteObject(bitmap));
+}
+
+TEST(BitBlt, OverlappingCopyWithinOneSurfaceReadsTheOldPixels) {
+  Canvas canvas(4, 1);
+  for (int x = 0; x < 4; ++x) SetPixel(canvas.dc, x, 0, RGB(x, 0, 0));
+  EXPECT_TRUE(BitBlt(canvas.dc, 1, 0, 3, 1, canvas.dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(canvas.at(1, 0), 0x000000u);
+  EXPECT_EQ(canvas.at(2, 0), 0x010000u);
+  EXPECT_EQ(canvas.at(3, 0), 0x020000u);
+}
+
+TEST(BitBlt, MonochromeSourcesTakeTheTextAndBackgroundColours) {
+  Canvas dest(2, 1);
+  HDC memory = CreateCompatibleDC(nullptr);
+  const BYTE bits[2] = {0x80, 0x00};  // first pixel set (white), second clear (black)
+  HBITMAP mask = CreateBitmap(2, 1, 1, 1, bits);
+  HGDIOBJ old = SelectObject(memory, mask);
+  SetTextColor(dest.dc, RGB(255, 0, 0));
+  SetBkColor(dest.dc, RGB(0, 0, 255));
+  EXPECT_TRUE(BitBlt(dest.dc, 0, 0, 2, 1, memory, 0, 0, SRCCOPY));
+  EXPECT_EQ(dest.at(0, 0), 0x0000FFu);
+  EXPECT_EQ(dest.at(1, 0), 0xFF0000u);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(mask);
+}
+
+TEST(StretchBlt, NearestNeighbourScalesAndMirrors) {
+  Canvas source(2, 1), dest(4, 2);
+  SetPixel(source.dc, 0, 0, RGB(255, 0, 0));
+  SetPixel(source.dc, 1, 0, RGB(0, 0, 255));
+  EXPECT_EQ(SetStretchBltMode(dest.dc, COLORONCOLOR), BLACKONWHITE);
+  EXPECT_TRUE(StretchBlt(dest.dc, 0, 0, 4, 2, source.dc, 0, 0, 2, 1, SRCCOPY));
+  const uint32_t expected[4] = {0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF};
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_EQ(dest.at(x, 0), expected[x]) << x;
+    EXPECT_EQ(dest.at(x, 1), expected[x]) << x;
+  }
+  EXPECT_TRUE(StretchBlt(dest.dc, 4, 0, -4, 1, source.dc, 0, 0, 2, 1, SRCCOPY));
+  EXPECT_EQ(dest.at(0, 0), 0x0000FFu);
+  EXPECT_EQ(dest.at(3, 0), 0xFF0000u);
+}
+
+TEST(StretchDIBits, ReadsEveryDepthBottomUpAndTopDown) {
+  // A 2 x 2 picture: top row red, green; bottom row blue, white.
+  const uint32_t expected[2][2] = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}};
+  struct Case {
+    int bits;
+    std::vector<uint8_t> bottomUpRows;  // bottom row first, each padded to 4 bytes
+  } cases[] = {
+      {32, {0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0}},
+      {24, {0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0}},
+      {16, {0x1F, 0x00, 0xFF, 0x7F, 0x00, 0x7C, 0xE0, 0x03}},
+      {8, {2, 3, 0, 0, 0, 1, 0, 0}},
+      {4, {0x23, 0, 0, 0, 0x01, 0, 0, 0}},
+  };
+  for (const Case &c : cases) {
+    for (bool topDown : {false, true}) {
+      DibInfo info = makeInfo(2, topDown ? -2 : 2, c.bits);
+      const RGBQUAD table[4] = {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}};
+      std::memcpy(info.colors, table, sizeof table);
+      std::vector<uint8_t> bits = c.bottomUpRows;
+      if (topDown) {
+        size_t stride = bits.size() / 2;
+        std::vector<uint8_t> flipped(bits.begin() + stride, bits.end());
+        flipped.insert(flipped.end(), bits.begin(), bits.begin() + stride);
+        bits = flipped;
+      }
+      Canvas canvas(2, 2);
+      EXPECT_EQ(StretchDIBits(canvas.dc, 0, 0, 2, 2, 0, 0, 2, 2, bits.data(), info.info(), DIB_RGB_COLORS, SRCCOPY), 2);
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+          EXPECT_EQ(canvas.at(x, y), c.bits == 16 ? expected[y][x] & 0xF8F8F8 : expected[y][x])
+              << c.bits << " bits, top-down " << topDown << " at " << x << "," << y;
+    }
+  }
+}
+
+TEST(StretchDIBits, OneBitPicturesUseTheirColourTable) {
+  DibInfo info = makeInfo(8, 1, 1);
+  info.colors[0] = RGBQUAD{0, 0, 0, 0};
+  info.colors[1] = RGBQUAD{0, 255, 255, 0};  // yellow
+  const uint8_t bits[4] = {0xA0, 0, 0, 0};
+  Canvas canvas(8, 1);
+  EXPECT_EQ(StretchDIBits(canvas.dc, 0, 0, 8, 1, 0, 0, 8, 1, bits, info.info(), DIB_RGB_COLORS, SRCCOPY), 1);
+  EXPECT_EQ(canvas.at(0, 0), 0xFFFF00u);
+  EXPECT_EQ(canvas.at(1, 0), 0u);
+  EXPECT_EQ(canvas.at(2, 0), 0xFFFF00u);
+}
+
+TEST(StretchDIBits, RefusesHeadersItCannotReadSafely) {
+  uint8_t bits[16] = {};
+  struct Case {
+    const char *name;
+    LONG width, height;
+    WORD planes, bitCount;
+    DWORD compression, size;
+  } cases[] = {
+      {"negative width", -2, 2, 1, 24, BI_RGB, 40},
+      {"zero height", 2, 0, 1, 24, BI_RGB, 40},
+      {"huge", 1 << 20, 1 << 20, 1, 24, BI_RGB, 40},
+      {"bad depth", 2, 2, 1, 7, BI_RGB, 40},
+      {"two planes", 2, 2, 2, 24, BI_RGB, 40},
+      {"short header", 2, 2, 1, 24, BI_RGB, 12},
+      {"run-length", 2, 2, 1, 8, BI_RLE8, 40},
+      {"lowest height", 2, INT32_MIN, 1, 24, BI_RGB, 40},
+  };
+  Canvas canvas(2, 2);
+  for (const Case &c : cases) {
+    DibInfo info = makeInfo(c.width, c.height, c.bitCount);
+    info.header.biPlanes = c.planes;
+    info.header.biCompression = c.compression;
+    info.header.biSize = c.size;
+    SetLastError(0);
+    EXPECT_EQ(StretchDIBits(canvas.dc, 0, 0, 2, 2, 0, 0, 2, 2, bits, info.info(), DIB_RGB_COLORS, SRCCOPY), 0)
+        << c.name;
+    EXPECT_NE(GetLastError(), 0u) << c.name;
+  }
+}
+
+TEST(StretchDIBits, FitsAPictureIntoARectangle) {
+  DibInfo info = makeInfo(2, 2, 24);
+  const uint8_t bits[16] = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0};
+  Canvas canvas(6, 4);
+  SetStretchBltMode(canvas.dc, COLORONCOLOR);
+  EXPECT_EQ(StretchDIBits(canvas.dc, 0, 0, 6, 4, 0, 0, 2, 2, bits, info.info(), DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_EQ(canvas.at(0, 0), 0x00FF00u);  // top row came from the second stored row
+  EXPECT_EQ(canvas.at(5, 1), 0x0000FFu);
+  EXPECT_EQ(canvas.at(0, 3), 0xFF0000u);
+}
+
+TEST(ScreenDepth, SixteenBitSurfacesKeepFiveBitsPerChannel) {
+  gditest::ScreenDepth depth(16);
+  Canvas canvas(1, 1);
+  fill(canvas.dc, 0, 0, 1, 1, RGB(0x12, 0x34, 0x57));
+  EXPECT_EQ(canvas.at(0, 0), 0x103050u);
+  EXPECT_EQ(GetPixel(canvas.dc, 0, 0), RGB(0x10, 0x30, 0x50));
+}
+
+TEST(ScreenDepth, EightBitSurfacesDrawThroughTheRealizedPalette) {
+  gditest::ScreenDepth depth(8);
+  Canvas canvas(3, 1);
+  struct {
+    LOGPALETTE header;
+    PALETTEENTRY more[1];
+  } description{{0x300, 2, {{0x12, 0x34, 0x56, 0}}}, {{0xF0, 0x10, 0x10, 0}}};
+  HPALETTE palette = CreatePalette(&description.header);
+  ASSERT_NE(palette, nullptr);
+  SelectPalette(canvas.dc, palette, FALSE);
+  EXPECT_EQ(RealizePalette(canvas.dc), 2u);
+  fill(canvas.dc, 0, 0, 1, 1, RGB(0x12, 0x34, 0x56));  // exactly a palette colour
+  fill(canvas.dc, 1, 0, 2, 1, RGB(0xEE, 0x11, 0x12));  // nearest is the second entry
+  fill(canvas.dc, 2, 0, 3, 1, RGB(0x01, 0x02, 0x03));  // nearest is static black
+  EXPECT_EQ(canvas.at(0, 0), 0x123456u);
+  EXPECT_EQ(canvas.at(1, 0), 0xF01010u);
+  EXPECT_EQ(canvas.at(2, 0), 0x000000u);
+  PALETTEENTRY entries[2];
+  EXPECT_EQ(GetPaletteEntries(palette, 0, 2, entries), 2u);
+  EXPECT_EQ(entries[1].peRed, 0xF0);
+  EXPECT_EQ(GetPaletteEntries(palette, 5, 2, entries), 0u);
+  SelectPalette(canvas.dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  EXPECT_TRUE(DeleteObject(palette));
+}
+
+TEST(Palettes, CreatePaletteRefusesOtherVersions) {
+  LOGPALETTE description{0x200, 1, {{1, 2, 3, 0}}};
+  EXPECT_EQ(CreatePalette(&description), nullptr);
+  description.palVersion = 0x300;
+  description.palNumEntries = 0;
+  EXPECT_EQ(CreatePalette(&description), nullptr);
+}

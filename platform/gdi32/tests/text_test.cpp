@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <testsupport/files.h>
+
+#include "fixtures.h"
+
+using gditest::Canvas;
+
+namespace {
+
+HFONT arial(int height, int weight = FW_NORMAL) {
+  return CreateFontA(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
+}
+
+// Pixels inside `area` whose colour is neither of the two given.
+int countOther(const Canvas &canvas, RECT area, uint32_t a, uint32_t b) {
+  int count = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if (canvas.at(x, y) != a && canvas.at(x, y) != b) ++count;
+  return count;
+}
+
+int countColor(const Canvas &canvas, RECT area, uint32_t color) {
+  int count = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) count += canvas.at(x, y) == color;
+  return count;
+}
+
+}  // namespace
+
+TEST(Text, InksTheGlyphBoxInTheTextColourAndFillsTheBackgroundWhenOpaque) {
+  Canvas canvas(80, 30);
+  HFONT font = arial(-16);
+  HGDIOBJ old = SelectObject(canvas.dc, font);
+  SetTextColor(canvas.dc, RGB(255, 0, 0));
+  SetBkColor(canvas.dc, RGB(0, 0, 255));
+  SIZE size{};
+  ASSERT_TRUE(GetTextExtentPoint32A(canvas.dc, "Hi", 2, &size));
+  EXPECT_GT(size.cx, 8);
+  EXPECT_GE(size.cy, 16);
+  EXPECT_TRUE(TextOutA(canvas.dc, 10, 5, "Hi", 2));
+  RECT box{10, 5, 10 + size.cx, 5 + size.cy};
+  EXPECT_GT(countColor(canvas, box, 0xFF0000), 10);           // solid stems in red
+  EXPECT_GT(countColor(canvas, box, 0x0000FF), 10);           // opaque background
+  EXPECT_GT(countOther(canvas, box, 0xFF0000, 0x0000FF), 0);  // anti-aliased edges
+  EXPECT_EQ(countColor(canvas, RECT{0, 0, 10, 30}, 0), 10 * 30);  // nothing left of the box
+  SelectObject(canvas.dc, old);
+  DeleteObject(font);
+}
+
+TEST(Text, TransparentModeLeavesTheBackgroundAlone) {
+  Canvas canvas(60, 30);
+  HFONT font = arial(-16);
+  HGDIOBJ old = SelectObject(canvas.dc, font);
+  SetTextColor(canvas.dc, RGB(255, 255, 255));
+  SetBkColor(canvas.dc, RGB(0, 0, 255));
+  EXPECT_EQ(SetBkMode(canvas.dc, TRANSPARENT), OPAQUE);
+  TextOutA(canvas.dc, 2, 2, "W", 1);
+  RECT all{0, 0, 60, 30};
+  EXPECT_EQ(countColor(canvas, all, 0x0000FF), 0);
+  EXPECT_GT(countColor(canvas, all, 0xFFFFFF), 5);
+  SelectObject(canvas.dc, old);
+  DeleteObject(font);
+}
+
+TEST(Text, RenderingIsDeterministic) {
+  std::vector<uint32_t> first;
+  for (int round = 0; round < 2; ++round) {
+    Canvas canvas(50, 20);
+    HFONT font = arial(14);
+    HGDIOBJ old = SelectObject(canvas.dc, font);
+    TextOutA(canvas.dc, 0, 0, "Abc", 3);
+    std::vector<uint32_t> pixels(winlayer::gdi::surfacePixels(canvas.surface),
+                                 winlayer::gdi::surfacePixels(canvas.surface) + 50 * 20);
+    if (round == 0) first = pixels;
+    else EXPECT_EQ(pixels, first);
+    SelectObject(canvas.dc, old);
+    DeleteObject(font);
+  }
+}
+
+TEST(Text, MetricsFollowTheRequestedHeight) {
+  Canvas canvas(1, 1);
+  struct Case {
+    int height;
+    int expectedEm;  // character height for negative, cell height for positive
+  } cases[] = {{-20, 20}, {20, 20}, {-11, 11}};
+  for (const Case &c : cases) {
+    HFONT font = arial(c.height);
+    HGDIOBJ old = SelectObject(canvas.dc, font);
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(GetTextMetricsA(canvas.dc, &tm));
+    if (c.height < 0) EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, c.expectedEm) << c.height;
+    else EXPECT_NEAR(tm.tmHeight, c.expectedEm, 1) << c.height;
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_GT(tm.tmAveCharWidth, 0);
+    EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
+    SelectObject(canvas.dc, old);
+    DeleteObject(font);
+  }
+  HFONT bold = arial(-16, FW_BOLD), plain = arial(-16);
+  SIZE boldSize{}, plainSize{};
+  HGDIOBJ old = SelectObject(canvas.dc, bold);
+  GetTextExtentPoint32A(canvas.dc, "Hello", 5, &boldSize);
+  SelectObject(canvas.dc, plain);
+  GetTextExtentPoint32A(canvas.dc, "Hello", 5, &plainSize);
+  EXPECT_GT(boldSize.cx, plainSize.cx);
+  SelectObject(canvas.dc, old);
+  DeleteObject(bold);
+  DeleteObject(plain);
+}
+
+TEST(DrawText, AlignsCalculatesAndBreaksWords) {
+  Canvas canvas(100, 60);
+  HFONT font = arial(-12);
+  HGDIOBJ old = SelectObject(canvas.dc, font);
+  SIZE one{};
+  GetTextExtentPoint32A(canvas.dc, "word", 4, &one);
+  RECT calc{0, 0, 0, 0};
+  int height = DrawTextA(canvas.dc, "word", -1, &calc, DT_CALCRECT | DT_SINGLELINE);
+  EXPECT_EQ(height, one.cy);
+  EXPECT_EQ(calc.right, one.cx);
+  RECT narrow{0, 0, one.cx + 2, 0};
+  EXPECT_EQ(DrawTextA(canvas.dc, "word word word", -1, &narrow, DT_CALCRECT | DT_WORDBREAK), 3 * one.cy);
+  RECT line{0, 0, 100, 20};
+  SetTextColor(canvas.dc, RGB(255, 0, 0));
+  SetBkMode(canvas.dc, TRANSPARENT);
+  DrawTextA(canvas.dc, "&Ok", -1, &line, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
+  EXPECT_EQ(countColor(canvas, RECT{0, 0, 50, 20}, 0xFF0000), 0);  // right-aligned: nothing on the left
+  EXPECT_GT(countColor(canvas, RECT{50, 0, 100, 20}, 0xFF0000), 5);
+  SelectObject(canvas.dc, old);
+  DeleteObject(font);
+}
+
+namespace {
+
+int CALLBACK collectFamily(const LOGFONTA *font, const TEXTMETRICA *, DWORD type, LPARAM data) {
+  auto *seen = reinterpret_cast<std::vector<std::pair<std::string, DWORD>> *>(data);
+  seen->emplace_back(font->lfFaceName, type);
+  return 1;
+}
+
+int CALLBACK stopAtFirst(const LOGFONTA *, const TEXTMETRICA *, DWORD, LPARAM data) {
+  ++*reinterpret_cast<int *>(data);
+  return 0;
+}
+
+}  // namespace
+
+TEST(Fonts, EnumeratesTheInstalledFamiliesOnceEach) {
+  Canvas canvas(1, 1);
+  std::vector<std::pair<std::string, DWORD>> seen;
+  EXPECT_EQ(EnumFontFamiliesA(canvas.dc, nullptr, collectFamily, reinterpret_cast<LPARAM>(&seen)), 1);
+  std::set<std::string> names;
+  for (const auto &[name, type] : seen) {
+    EXPECT_TRUE(names.insert(name).second) << name;
+    if (name == "Liberation Sans") {
+      EXPECT_EQ(type, static_cast<DWORD>(TRUETYPE_FONTTYPE));
+    }
+  }
+  EXPECT_TRUE(names.count("Liberation Sans"));
+  int calls = 0;
+  EXPECT_EQ(EnumFontFamiliesA(canvas.dc, nullptr, stopAtFirst, reinterpret_cast<LPARAM>(&calls)), 0);
+  EXPECT_EQ(calls, 1);
+  RASTERIZER_STATUS status{};
+  EXPECT_TRUE(GetRasterizerCaps(&status, sizeof status));
+  EXPECT_TRUE(status.wFlags & TT_ENABLED);
+}
+
+TEST(Fonts, AFontResourceFileMakesItsFamilyUsableAndRemovable) {
+  testsupport::TempDir dir;
+  std::string ttf = dir.file("private.ttf"), fot = dir.file("private.fot");
+  // A real font file in a folder of its own.
+  testsupport::writeFile(ttf, testsupport::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
+  ASSERT_TRUE(CreateScalableFontResourceA(0, fot.c_str(), ttf.c_str(), nullptr));
+  EXPECT_FALSE(CreateScalableFontResourceA(0, fot.c_str(), ttf.c_str(), nullptr));  // exists already
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+  EXPECT_FALSE(CreateScalableFontResourceA(0, dir.file("none.fot").c_str(), dir.file("none.ttf").c_str(), nullptr));
+  EXPECT_EQ(AddFontResourceA(fot.c_str()), 1);
+  EXPECT_TRUE(RemoveFontResourceA(fot.c_str()));
+  EXPECT_FALSE(RemoveFontResourceA(fot.c_str()));
+  testsupport::writeFile(dir.file("junk.ttf"), "not a font");
+  EXPECT_EQ(AddFontResourceA(dir.file("junk.ttf").c_str()), 0);
+}
