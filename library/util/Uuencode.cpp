@@ -86,10 +86,14 @@ int VRXUudecode(char **buffer, int len) {
       const unsigned s2 = decodedValue(in[position + 2]);
       const unsigned s3 = decodedValue(in[position + 3]);
       position += 4;
-      const unsigned char bytes[3] = {static_cast<unsigned char>((s0 << 2) | (s1 >> 4)),
-                                      static_cast<unsigned char>((s1 << 4) | (s2 >> 2)),
-                                      static_cast<unsigned char>((s2 << 6) | s3)};
-      for (int i = 0; i < 3 && kept < lineBytes; ++i, ++kept) decoded[produced++] = bytes[i];
+      // All three bytes are stored (the block has room: four characters
+      // give three bytes); only those the line length keeps are counted.
+      decoded[produced] = static_cast<unsigned char>((s0 << 2) | (s1 >> 4));
+      decoded[produced + 1] = static_cast<unsigned char>((s1 << 4) | (s2 >> 2));
+      decoded[produced + 2] = static_cast<unsigned char>((s2 << 6) | s3);
+      const unsigned taken = lineBytes - kept < 3 ? lineBytes - kept : 3;
+      kept += taken;
+      produced += static_cast<int>(taken);
     }
     ++position;  // the line feed
   }
