@@ -64,14 +64,17 @@ struct QueueOwner {
   std::shared_ptr<ThreadQueue> queue;
   ~QueueOwner() {
     if (!queue) return;
-    std::lock_guard<std::mutex> lock(queueMutex);
-    queue->alive = false;
-    for (auto &sent : queue->sent) {
-      sent->done = true;
-      sent->sender->wake.notify_all();
+    {
+      std::lock_guard<std::mutex> lock(queueMutex);
+      queue->alive = false;
+      for (auto &sent : queue->sent) {
+        sent->done = true;
+        sent->sender->wake.notify_all();
+      }
+      queue->sent.clear();
+      queues.erase(queue->threadId);
     }
-    queue->sent.clear();
-    queues.erase(queue->threadId);
+    discardWindowsOfThread(queue->threadId);
   }
 };
 thread_local QueueOwner owner;
@@ -278,6 +281,8 @@ LRESULT runOnWindowThread(HWND handle, const std::function<LRESULT()> &task) {
 }
 
 void serveSentMessagesNow() { serveSentMessages(); }
+
+void ensureThreadQueue() { ownQueue(); }
 
 }  // namespace winlayer::user32
 

@@ -109,6 +109,8 @@ void forgetWindowInFocus(HWND handle);
 void wakeThread(DWORD threadId);
 void dropMessagesFor(HWND handle);  // completes waiting senders with 0, drops timers
 bool ownedByCallingThread(const Window &window);
+// Frees the windows of a thread that has ended.
+void discardWindowsOfThread(DWORD threadId);
 // The next message of the calling thread, waiting for one (modal loops).
 bool fetchMessageForModal(MSG *message);
 // Runs `task` on the window's thread (at once when that is the caller) and
@@ -116,6 +118,8 @@ bool fetchMessageForModal(MSG *message);
 LRESULT runOnWindowThread(HWND handle, const std::function<LRESULT()> &task);
 // Serves what other threads sent to the calling thread.
 void serveSentMessagesNow();
+// Gives the calling thread its queue (a thread that makes windows needs one).
+void ensureThreadQueue();
 // The keyboard state behind GetKeyState.
 void setKeyDown(WPARAM key, bool down);
 

@@ -98,6 +98,23 @@ HWND topLevelOf(HWND handle) {
 
 bool ownedByCallingThread(const Window &window) { return window.threadId == GetCurrentThreadId(); }
 
+void discardWindowsOfThread(DWORD threadId) {
+  std::vector<WindowPtr> gone;
+  {
+    std::lock_guard<std::recursive_mutex> lock(treeMutex());
+    for (auto &entry : table())
+      if (entry.second->threadId == threadId) gone.push_back(entry.second);
+  }
+  // The thread cannot run window procedures any more: the windows just go.
+  for (auto &window : gone) {
+    window->destroyed = true;
+    unlink(*window);
+    noteClassUse(window->windowClass, -1);
+    if (window->surface != nullptr) gdi::destroySurface(window->surface);
+    window->surface = nullptr;
+  }
+}
+
 LRESULT callProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowPtr window = windowOf(handle);
   if (!window || window->procedure == nullptr) return 0;
@@ -125,6 +142,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     SetLastError(1406);  // ERROR_TLW_WITH_WSCHILD
     return nullptr;
   }
+  ensureThreadQueue();
   auto window = std::make_shared<Window>();
   window->windowClass = windowClass;
   window->threadId = GetCurrentThreadId();
@@ -214,7 +232,10 @@ BOOL WINAPI DestroyWindow(HWND handle) {
     if (owned && owned->owner == handle && !owned->destroying) DestroyWindow(other);
   }
   if (window->parent == nullptr) winlayer::agent::windowClosing(handle);
-  if (window->style & WS_VISIBLE) ShowWindow(handle, SW_HIDE);
+  if (window->style & WS_VISIBLE) {  // hidden without WM_SHOWWINDOW, as the platform does
+    window->style &= ~WS_VISIBLE;
+    if (window->parent != nullptr) invalidate(window->parent, nullptr, true, true);
+  }
   if (window->parent != nullptr && !(window->exStyle & WS_EX_NOPARENTNOTIFY))
     callProcedure(window->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, window->id),
                   reinterpret_cast<LPARAM>(handle));
