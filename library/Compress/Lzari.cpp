@@ -7,6 +7,7 @@
    The ring starts as blanks, so text of blanks matches from its first byte. */
 #include "bitio.h"
 #include "bounded.h"
+#include "prefix.h"
 
 #include <algorithm>
 #include <cstring>
@@ -157,11 +158,7 @@ struct MatchTrees {
                 return;
             }
             p = link;
-            int i = 1;
-            for (; i < kLongestMatch; ++i) {
-                comparison = key[i] - ring[p + i];
-                if (comparison != 0) break;
-            }
+            const int i = compress::commonPrefix(key, ring + p, 1, kLongestMatch, comparison);
             if (i > kThreshold) {
                 const int distance = (r - p) & kRingMask;
                 if (i > matchLength) {

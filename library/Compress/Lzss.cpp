@@ -8,6 +8,7 @@
    Matches are found in a binary search tree over the window positions. */
 #include "bitio.h"
 #include "bounded.h"
+#include "prefix.h"
 
 #include <cstring>
 
@@ -29,10 +30,17 @@ struct Node {
     int larger;
 };
 
-BYTE window[kWindowSize];
+/* The compressor mirrors the first look-ahead bytes past the end so that
+   string comparisons never wrap. */
+BYTE window[kWindowSize + kLookAhead];
 Node tree[kWindowSize + 1];
 
 int wrap(int position) { return position & kWindowMask; }
+
+void storeByte(int position, BYTE byte) {
+    window[position] = byte;
+    if (position < kLookAhead) window[position + kWindowSize] = byte;
+}
 
 /* The new node takes the old one's parent link; node 0 stands for "none" and
    may receive a parent like any other slot, as in the stored format's coder. */
@@ -80,12 +88,8 @@ int insertString(int p, int &matchPosition) {
     int test = tree[kRoot].larger;
     int bestLength = 0;
     for (;;) {
-        int i = 0;
-        int delta = 0;
-        for (; i < kLookAhead; ++i) {
-            delta = window[wrap(p + i)] - window[wrap(test + i)];
-            if (delta != 0) break;
-        }
+        int delta;
+        const int i = compress::commonPrefix(window + p, window + test, 0, kLookAhead, delta);
         if (i >= bestLength) {
             bestLength = i;
             matchPosition = test;
@@ -116,7 +120,7 @@ int VRXCompress_lzss(const BYTE *source, BYTE *dest, int len) {
     int current = 1;
     int lookAhead = 0;
     int nextInput = 0;
-    while (lookAhead < kLookAhead && nextInput < len) window[current + lookAhead++] = source[nextInput++];
+    while (lookAhead < kLookAhead && nextInput < len) storeByte(current + lookAhead++, source[nextInput++]);
     tree[kRoot].larger = current;
     tree[current] = Node{kRoot, kNone, kNone};
     int matchLength = 0;
@@ -136,7 +140,7 @@ int VRXCompress_lzss(const BYTE *source, BYTE *dest, int len) {
         for (int i = 0; i < replaceCount; ++i) {
             int incoming = wrap(current + kLookAhead);
             deleteString(incoming);
-            if (nextInput < len) window[incoming] = source[nextInput++];
+            if (nextInput < len) storeByte(incoming, source[nextInput++]);
             else --lookAhead;
             current = wrap(current + 1);
             if (lookAhead > 0) matchLength = insertString(current, matchPosition);
@@ -154,6 +158,8 @@ int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity)
     if (sourceLength == 0 || source[0] != kSignature) return -1;
     compress::BitReader in;
     in.start(source + 1, sourceLength - 1);
+    // A damaged stream may copy from slots never written: let them be the same every time.
+    std::memset(window, 0, sizeof window);
     size_t count = 0;
     unsigned current = 1;
     int result = -1;

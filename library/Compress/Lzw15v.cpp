@@ -24,11 +24,13 @@ constexpr int kFirstCode = 259;
 constexpr int kUnused = -1;
 constexpr BYTE kSignature = 0x68;
 
+/* A string is its parent's string and one more character: key = parent << 8 | character. */
 struct Entry {
     int code;
-    int parent;
-    BYTE character;
+    uint32_t key;
 };
+
+uint32_t keyOf(int parent, unsigned character) { return static_cast<uint32_t>(parent) << 8 | character; }
 
 struct Coder {
     Entry *table;
@@ -36,11 +38,14 @@ struct Coder {
     unsigned width;
     int nextBump;
 
-    void reset() {
-        for (int i = 0; i < kTableSize; ++i) table[i].code = kUnused;
+    void restartCodes() {
         nextCode = kFirstCode;
         width = kStartWidth;
         nextBump = (1 << kStartWidth) - 1;
+    }
+    void reset() {
+        for (int i = 0; i < kTableSize; ++i) table[i].code = kUnused;
+        restartCodes();
     }
 };
 
@@ -53,12 +58,14 @@ Entry *takeDictionary() {
     return table;
 }
 
-int findChild(const Entry *table, int parent, unsigned character) {
+/* The slot of (parent, character): where it is, or the free slot where it would go. */
+Entry &findChild(Entry *table, int parent, unsigned character) {
     int index = static_cast<int>(character << 7) ^ parent;
     const int step = index == 0 ? 1 : kTableSize - index;
+    const uint32_t key = keyOf(parent, character);
     for (;;) {
-        const Entry &entry = table[index];
-        if (entry.code == kUnused || (entry.parent == parent && entry.character == character)) return index;
+        Entry &entry = table[index];
+        if (entry.code == kUnused || entry.key == key) return entry;
         index -= step;
         if (index < 0) index += kTableSize;
     }
@@ -76,12 +83,12 @@ int VRXCompress_lzw15v(const BYTE *source, BYTE *dest, int len) {
     int stringCode = len > 0 ? source[0] : static_cast<int>(kEndOfStream);
     for (int i = 1; i < len; ++i) {
         const unsigned character = source[i];
-        Entry &entry = coder.table[findChild(coder.table, stringCode, character)];
+        Entry &entry = findChild(coder.table, stringCode, character);
         if (entry.code != kUnused) {
             stringCode = entry.code;
             continue;
         }
-        entry = Entry{coder.nextCode++, stringCode, static_cast<BYTE>(character)};
+        entry = Entry{coder.nextCode++, keyOf(stringCode, character)};
         out.putBits(static_cast<unsigned>(stringCode), coder.width);
         stringCode = static_cast<int>(character);
         if (coder.nextCode > kMaxCode) {
@@ -103,27 +110,28 @@ int VRXCompress_lzw15v(const BYTE *source, BYTE *dest, int len) {
 
 namespace {
 
-/* The string of a code, last character first, onto the stack; its length. */
-size_t spell(const Entry *table, unsigned code, BYTE *stack) {
-    size_t depth = 0;
+/* Writes the string of a defined code, whose length is known, at `out`. */
+void spell(const Entry *table, const uint32_t *lengths, unsigned code, BYTE *out) {
+    BYTE *last = out + lengths[code] - 1;
     while (code >= kFirstCode) {
-        stack[depth++] = table[code].character;
-        code = static_cast<unsigned>(table[code].parent);
+        *last-- = static_cast<BYTE>(table[code].key);
+        code = table[code].key >> 8;
     }
-    stack[depth++] = static_cast<BYTE>(code);
-    return depth;
+    *last = static_cast<BYTE>(code);
 }
 
+/* The expander addresses entries by code, so a fresh dictionary needs no clearing. */
 int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity) {
     if (sourceLength == 0 || source[0] != kSignature) return -1;
     Coder coder{takeDictionary(), 0, 0, 0};
-    static BYTE stack[kTableSize];
+    static uint32_t lengths[kTableSize];
+    for (unsigned code = 0; code < kFirstCode; ++code) lengths[code] = 1;
     compress::BitReader in;
     in.start(source + 1, sourceLength - 1);
     size_t count = 0;
     int result = -1;
     for (bool more = true; more;) {
-        coder.reset();
+        coder.restartCodes();
         unsigned oldCode = in.getBits(coder.width);
         if (in.failed || oldCode > kEndOfStream) break;
         if (oldCode == kEndOfStream) {
@@ -131,10 +139,10 @@ int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity)
             break;
         }
         if (count == capacity) break;
-        BYTE lastCharacter = static_cast<BYTE>(oldCode);
-        dest[count++] = lastCharacter;
+        BYTE firstCharacter = static_cast<BYTE>(oldCode);
+        dest[count++] = firstCharacter;
         for (;;) {
-            unsigned newCode = in.getBits(coder.width);
+            const unsigned newCode = in.getBits(coder.width);
             if (in.failed) {
                 more = false;
                 break;
@@ -158,20 +166,21 @@ int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity)
                 more = false;
                 break;
             }
-            size_t depth;
-            if (newCode == nextCode) {
-                stack[0] = lastCharacter;
-                depth = 1 + spell(coder.table, oldCode, stack + 1);
-            } else {
-                depth = spell(coder.table, newCode, stack);
-            }
-            if (capacity - count < depth) {
+            const uint32_t length = newCode == nextCode ? lengths[oldCode] + 1 : lengths[newCode];
+            if (capacity - count < length) {
                 more = false;
                 break;
             }
-            lastCharacter = stack[depth - 1];
-            for (size_t i = depth; i > 0; --i) dest[count++] = stack[i - 1];
-            coder.table[nextCode] = Entry{static_cast<int>(nextCode), static_cast<int>(oldCode), lastCharacter};
+            if (newCode == nextCode) {
+                spell(coder.table, lengths, oldCode, dest + count);
+                dest[count + length - 1] = firstCharacter;
+            } else {
+                spell(coder.table, lengths, newCode, dest + count);
+            }
+            firstCharacter = dest[count];
+            count += length;
+            coder.table[nextCode] = Entry{static_cast<int>(nextCode), keyOf(static_cast<int>(oldCode), firstCharacter)};
+            lengths[nextCode] = lengths[oldCode] + 1;
             ++coder.nextCode;
             oldCode = newCode;
         }
