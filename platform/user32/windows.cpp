@@ -150,7 +150,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   window->exStyle = exStyle;
   window->procedure = windowClass->procedure;
   window->instance = instance;
-  window->text = windowName != nullptr ? windowName : "";
+  window->text = windowName != nullptr && !IS_INTRESOURCE(windowName) ? windowName : "";
   window->extra.assign(static_cast<size_t>(windowClass->windowExtra), 0);
   if (child) {
     window->parent = parentHandle;
