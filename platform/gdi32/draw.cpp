@@ -107,11 +107,20 @@ BOOL WINAPI PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop) {
   return TRUE;
 }
 
+namespace {
+
+// FillRect and FrameRect also take a system colour index plus one for a brush.
+HBRUSH realBrush(HBRUSH brush) {
+  auto value = reinterpret_cast<uintptr_t>(brush);
+  return value >= 1 && value <= 31 ? GetSysColorBrush(static_cast<int>(value) - 1) : brush;
+}
+
+}  // namespace
+
 int WINAPI FillRect(HDC handle, const RECT *rect, HBRUSH brushHandle) {
   GDI_LOCK;
   DeviceContext *dc = dcFromHandle(handle);
-  Object *object = lookupAny(brushHandle);
-  // A small number stands for a system colour plus one; user32 resolves those.
+  Object *object = lookupAny(realBrush(brushHandle));
   if (!dc || !rect || !object || object->kind != Kind::Brush) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
@@ -125,7 +134,7 @@ int WINAPI FillRect(HDC handle, const RECT *rect, HBRUSH brushHandle) {
 int WINAPI FrameRect(HDC handle, const RECT *rect, HBRUSH brushHandle) {
   GDI_LOCK;
   DeviceContext *dc = dcFromHandle(handle);
-  auto *brush = static_cast<Brush *>(lookup(brushHandle, Kind::Brush));
+  auto *brush = static_cast<Brush *>(lookup(realBrush(brushHandle), Kind::Brush));
   if (!dc || !rect || !brush) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
