@@ -1,7 +1,7 @@
 #include "request.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cctype>
 
 namespace winlayer::internet {
 
@@ -36,6 +36,17 @@ std::string requestTarget(const std::string &object) {
     }
   }
   return target;
+}
+
+// Only a plain name or address may reach the URL: '@', '?', '#' or a blank
+// in a server name would make libcurl read it as something else.
+bool isPlainHost(const std::string &host) {
+  if (host.empty()) return false;
+  bool ipv6 = host.find(':') != std::string::npos;
+  for (unsigned char c : host) {
+    if (!(std::isalnum(c) || c == '-' || c == '.' || c == '_' || (ipv6 && c == ':'))) return false;
+  }
+  return true;
 }
 
 std::string baseUrl(const Request &request, const Connection &connection) {
@@ -162,6 +173,7 @@ DWORD startTransfer(Request &request, const std::string &headers, const std::str
   if (request.multi == nullptr || request.easy == nullptr) return ERROR_INTERNET_INTERNAL_ERROR;
   auto connection = std::static_pointer_cast<Connection>(request.parent);
   auto session = std::static_pointer_cast<Session>(connection->parent);
+  if (!isPlainHost(connection->host)) return ERROR_INTERNET_NAME_NOT_RESOLVED;
   if (request.started) curl_multi_remove_handle(request.multi, request.easy);
   curl_easy_reset(request.easy);
   curl_slist_free_all(request.headerList);

@@ -138,10 +138,16 @@ TEST(WinInetRequest, RedirectIsNotFollowed) {
   EXPECT_EQ(server.requests().size(), 1u);
 }
 
-TEST(WinInetRequest, RefusedConnectionFailsWithCannotConnect) {
+TEST(WinInetRequest, RefusedConnectionAndOddServerNamesFail) {
   OpenRequest open("127.0.0.1:" + std::to_string(testsupport::unusedLoopbackPort()), "/");
   EXPECT_FALSE(open.send());
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_CANNOT_CONNECT));
+
+  for (const char *name : {"evil@127.0.0.1", "127.0.0.1#x", "127.0.0.1?x", "a b"}) {
+    OpenRequest odd(name, "/");
+    EXPECT_FALSE(odd.send()) << name;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_NAME_NOT_RESOLVED)) << name;
+  }
 
   DWORD error = 1, size = 0;
   EXPECT_FALSE(InternetGetLastResponseInfoA(&error, nullptr, &size));
