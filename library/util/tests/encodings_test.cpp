@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <random>
@@ -184,6 +185,18 @@ TEST(Ebcdic, TablesAreInversePermutations) {
 }
 
 DWORD nextState(DWORD state) { return state * 134775813u + 1u; }
+
+TEST(RandomGenerator, UnseededStateStartsAtZero) {
+  // The threadsafe style runs the check in a fresh process, before any draw.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const DWORD first = VRXMyRandom();
+        const DWORD second = VRXMyRandom();
+        std::exit(first == 1 && second == 134775814u ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 TEST(RandomGenerator, FollowsTheSharedCongruentialState) {
   const time_t before = std::time(nullptr);
