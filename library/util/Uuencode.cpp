@@ -59,8 +59,8 @@ int VRXUuencode(char **buffer, int len) {
   return static_cast<int>(length);
 }
 
-// Driven by the length characters; a line or group that the `len` characters
-// do not hold in full ends the decoding, so nothing past them is read.
+// Driven by the length characters; a group that the `len` characters do not
+// hold in full ends the decoding, so nothing past them is read.
 int VRXUudecode(char **buffer, int len) {
   if (buffer == nullptr || (len > 0 && *buffer == nullptr)) return -1;
   if (len < 0) len = 0;
