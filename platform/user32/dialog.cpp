@@ -184,7 +184,7 @@ INT_PTR runModalDialog(HWND handle, HWND owner) {
   if (!state->ended) {
     ShowWindow(handle, SW_SHOWNORMAL);
     UpdateWindow(handle);
-    winlayer::agent::dialogShown(handle);
+    if (!state->quiet) winlayer::agent::dialogShown(handle);
   }
   bool quit = false;
   int quitCode = 0;
