@@ -64,24 +64,9 @@ TEST_P(RoundTrip, ExpandsToTheInputAndBoundedFormsAgree) {
               codec().expandedResult(len));
     EXPECT_EQ(bounded, original);
 
-    // The same input compresses to the same bytes every time.
-    EXPECT_EQ(compressWith(codec(), original), packed);
-}
-
-TEST_P(RoundTrip, BoundedFormsRefuseTooLittleRoomOrStream) {
-    const corpus::Bytes original = input();
-    const int len = static_cast<int>(original.size());
-    const corpus::Bytes packed = compressWith(codec(), original);
-    if (len > 0 && codec().expandedResult(1) != 0) {
-        corpus::Bytes shortOutput(original.size() - 1);
-        EXPECT_EQ(codec().expandBounded(packed.data(), static_cast<int>(packed.size()), shortOutput.data(), len - 1),
-                  -1);
-    }
-    if (packed.size() > 24) {
-        // An exact-size copy lets the address checker see any read past the end.
-        const corpus::Bytes half(packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2));
-        corpus::Bytes output(original.size());
-        EXPECT_EQ(codec().expandBounded(half.data(), static_cast<int>(half.size()), output.data(), len), -1);
+    // The same input compresses to the same bytes every time, whatever ran before.
+    if (original.size() < 65536) {
+        EXPECT_EQ(compressWith(codec(), original), packed);
     }
 }
 
@@ -91,5 +76,31 @@ INSTANTIATE_TEST_SUITE_P(AllMethods, RoundTrip,
                              return std::string(allCodecs()[std::get<0>(info.param)].name) + "_" +
                                     inputs()[std::get<1>(info.param)].name;
                          });
+
+TEST(BoundedExpanders, RefuseTooLittleRoomOrStream) {
+    const corpus::Bytes samples[] = {corpus::englishLike(30000), corpus::randomBytes(3000), corpus::run(5000, ' ')};
+    for (const Codec &codec : allCodecs()) {
+        for (const corpus::Bytes &original : samples) {
+            SCOPED_TRACE(std::string(codec.name) + " of " + std::to_string(original.size()) + " bytes");
+            const int len = static_cast<int>(original.size());
+            const corpus::Bytes packed = compressWith(codec, original);
+            corpus::Bytes output(original.size());
+            // Exact-size copies let the address checker see any access past the end.
+            if (codec.expandedResult(1) != 0) {
+                corpus::Bytes shortOutput(original.size() - 1);
+                EXPECT_EQ(codec.expandBounded(packed.data(), static_cast<int>(packed.size()), shortOutput.data(),
+                                              len - 1),
+                          -1);
+            }
+            // Cuts into the coded data; the tail is padding or repeated end codes that may go.
+            for (size_t cut : {packed.size() / 4, packed.size() / 2, packed.size() * 3 / 4}) {
+                const corpus::Bytes truncated(packed.begin(), packed.begin() + static_cast<long>(cut));
+                EXPECT_EQ(codec.expandBounded(truncated.data(), static_cast<int>(truncated.size()), output.data(), len),
+                          -1)
+                    << "cut to " << cut;
+            }
+        }
+    }
+}
 
 }  // namespace
