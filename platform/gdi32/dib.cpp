@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
 
 namespace winlayer::gdi {
 namespace {
@@ -32,6 +35,31 @@ int bitWidth(uint32_t mask) {
   for (; mask; mask >>= 1) count += mask & 1;
   return count;
 }
+
+#if defined(__x86_64__)
+bool hasShuffle() {
+  static const bool supported = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") != 0;
+  }();
+  return supported;
+}
+
+// Expands 24-bit pixels four at a time with one byte shuffle; returns how many
+// it did. Each load reads 16 bytes, so it stops while at least 6 pixels remain.
+__attribute__((target("ssse3"))) int expand24Shuffled(const uint8_t *in, uint32_t *out, int count) {
+  const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  int i = 0;
+  for (; i + 6 <= count; i += 4) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + static_cast<size_t>(i) * 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_shuffle_epi8(bytes, order));
+  }
+  return i;
+}
+#else
+bool hasShuffle() { return false; }
+int expand24Shuffled(const uint8_t *, uint32_t *, int) { return 0; }
+#endif
 
 }  // namespace
 
@@ -109,13 +137,24 @@ void readDibRow(const DibLayout &layout, const uint8_t *bits, int row, int x, in
   switch (layout.bitCount) {
     case 24: {
       const uint8_t *p = line + static_cast<size_t>(x) * 3;
-      for (int i = 0; i < count; ++i, p += 3) out[i] = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+      int i = hasShuffle() ? expand24Shuffled(p, out, count) : 0;
+      p += static_cast<size_t>(i) * 3;
+      // Four pixels from three little-endian words at a time.
+      for (; i + 4 <= count; i += 4, p += 12) {
+        uint32_t w[3];
+        std::memcpy(w, p, sizeof w);
+        out[i] = w[0] & 0xFFFFFF;
+        out[i + 1] = (w[0] >> 24) | ((w[1] & 0xFFFF) << 8);
+        out[i + 2] = (w[1] >> 16) | ((w[2] & 0xFF) << 16);
+        out[i + 3] = w[2] >> 8;
+      }
+      for (; i < count; ++i, p += 3) out[i] = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
       return;
     }
     case 32:
       if (layout.masks[0] == 0xFF0000 && layout.masks[1] == 0xFF00 && layout.masks[2] == 0xFF) {
-        const uint8_t *p = line + static_cast<size_t>(x) * 4;
-        for (int i = 0; i < count; ++i, p += 4) out[i] = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+        std::memcpy(out, line + static_cast<size_t>(x) * 4, static_cast<size_t>(count) * 4);
+        for (int i = 0; i < count; ++i) out[i] &= 0xFFFFFF;
         return;
       }
       [[fallthrough]];

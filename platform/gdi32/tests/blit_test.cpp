@@ -247,3 +247,22 @@ TEST(Palettes, CreatePaletteRefusesOtherVersions) {
   description.palNumEntries = 0;
   EXPECT_EQ(CreatePalette(&description), nullptr);
 }
+
+TEST(StretchDIBits, WideRowsMatchPixelByPixelAtEveryStartColumn) {
+  constexpr int kWidth = 13;
+  constexpr size_t kStride = 40;  // 39 bytes padded to 40
+  std::vector<uint8_t> bits(kStride * 2);
+  for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<uint8_t>(i * 7 + 1);
+  DibInfo info = makeInfo(kWidth, -2, 24);
+  for (int start = 0; start < 4; ++start) {
+    Canvas canvas(kWidth, 2);
+    int count = kWidth - start;
+    ASSERT_EQ(StretchDIBits(canvas.dc, 0, 0, count, 2, start, 0, count, 2, bits.data(), info.info(), DIB_RGB_COLORS,
+                            SRCCOPY), 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < count; ++x) {
+        const uint8_t *p = bits.data() + y * kStride + (start + x) * 3;
+        EXPECT_EQ(canvas.at(x, y), uint32_t(p[2] << 16 | p[1] << 8 | p[0])) << start << ":" << x << "," << y;
+      }
+  }
+}
