@@ -45,15 +45,27 @@ void keyScheduleFromText(const char *keytext, uint32_t schedule[vrx::des::kSched
   vrx::des::makeSchedule(state, schedule);
 }
 
-void startingValue(const uint32_t *schedule, Block value) {
+// The cipher's running state over one buffer: the key schedule and the
+// previous cipher block (at first the enciphered zero block).
+struct Chain {
+  uint32_t schedule[vrx::des::kScheduleWords];
+  Block previous;
+};
+
+Chain startChain(const char *keytext) {
+  Chain chain;
+  keyScheduleFromText(keytext, chain.schedule);
   const Block zero = {};
-  vrx::des::cryptBlock(zero, value, schedule, true);
+  vrx::des::cryptBlock(zero, chain.previous, chain.schedule, true);
+  return chain;
 }
 
-void mixTail(unsigned char *tail, size_t count, const unsigned char *lastCipherBlock, const uint32_t *schedule) {
+// A tail of 1 to 7 bytes is XORed with the enciphered previous block, which
+// both directions know before they touch the tail.
+void mixTail(unsigned char *tail, size_t count, const Chain &chain) {
   if (count == 0) return;
   Block pad;
-  vrx::des::cryptBlock(lastCipherBlock, pad, schedule, true);
+  vrx::des::cryptBlock(chain.previous, pad, chain.schedule, true);
   for (size_t i = 0; i < count; ++i) tail[i] ^= pad[i];
 }
 
@@ -61,36 +73,30 @@ void mixTail(unsigned char *tail, size_t count, const unsigned char *lastCipherB
 
 void VRXEncrypt_des(void *buffer, const char *keytext, int len) {
   if (buffer == nullptr || len <= 0) return;
-  uint32_t schedule[vrx::des::kScheduleWords];
-  keyScheduleFromText(keytext, schedule);
-  Block chain;
-  startingValue(schedule, chain);
+  Chain chain = startChain(keytext);
   unsigned char *bytes = static_cast<unsigned char *>(buffer);
   const size_t count = static_cast<size_t>(len);
   size_t at = 0;
   for (; at + 8 <= count; at += 8) {
-    for (int i = 0; i < 8; ++i) bytes[at + i] ^= chain[i];
-    vrx::des::cryptBlock(bytes + at, bytes + at, schedule, true);
-    std::memcpy(chain, bytes + at, 8);
+    for (int i = 0; i < 8; ++i) bytes[at + i] ^= chain.previous[i];
+    vrx::des::cryptBlock(bytes + at, bytes + at, chain.schedule, true);
+    std::memcpy(chain.previous, bytes + at, 8);
   }
-  mixTail(bytes + at, count - at, chain, schedule);
+  mixTail(bytes + at, count - at, chain);
 }
 
 void VRXDecrypt_des(void *buffer, const char *keytext, int len) {
   if (buffer == nullptr || len <= 0) return;
-  uint32_t schedule[vrx::des::kScheduleWords];
-  keyScheduleFromText(keytext, schedule);
-  Block chain;
-  startingValue(schedule, chain);
+  Chain chain = startChain(keytext);
   unsigned char *bytes = static_cast<unsigned char *>(buffer);
   const size_t count = static_cast<size_t>(len);
   size_t at = 0;
   for (; at + 8 <= count; at += 8) {
     Block cipher;
     std::memcpy(cipher, bytes + at, 8);
-    vrx::des::cryptBlock(bytes + at, bytes + at, schedule, false);
-    for (int i = 0; i < 8; ++i) bytes[at + i] ^= chain[i];
-    std::memcpy(chain, cipher, 8);
+    vrx::des::cryptBlock(bytes + at, bytes + at, chain.schedule, false);
+    for (int i = 0; i < 8; ++i) bytes[at + i] ^= chain.previous[i];
+    std::memcpy(chain.previous, cipher, 8);
   }
-  mixTail(bytes + at, count - at, chain, schedule);
+  mixTail(bytes + at, count - at, chain);
 }
