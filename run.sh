@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs VorlixDemo's main job headless, with the sample
-# project, in a fresh program directory; then prints what a person would
-# have seen.
+# Sets up, builds and runs VorlixDemo's main job headless: a sending session
+# with the sample project, in a fresh program directory, against the local
+# stand-in for the outside world (127.0.0.1 only); then prints what a person
+# would have seen and where the session report is.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRX_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target VorlixDemo
+cmake --build "$build" -j "$(nproc)" --target VorlixDemo vorlix-standin
 
 home="$build/home"
 rm -rf "$home"
@@ -16,6 +17,25 @@ cp -r program/shipped/. "$home/"
 cp program/samples/demo.vlx "$home/"
 export VORLIX_HOME="$PWD/$home"
 export WINLAYER_TRANSCRIPT="$home/agent-transcript.txt"
-"$build/program/VorlixDemo" "$VORLIX_HOME/demo.vlx"
+
+# The shipped configuration names this port of the loopback address.
+port=18611
+"$build/tools/servers/vorlix-standin" --root tools/servers/maker --port "$port" \
+  --record "$home/standin-requests.txt" --lifetime 900 >"$home/standin.out" 2>&1 &
+standin=$!
+trap 'kill "$standin" 2>/dev/null || true; wait "$standin" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  grep -q listening "$home/standin.out" 2>/dev/null && break
+  kill -0 "$standin" 2>/dev/null || { cat "$home/standin.out"; exit 1; }
+  sleep 0.1
+done
+
+status=0
+"$build/program/VorlixDemo" --send "$VORLIX_HOME/demo.vlx" || status=$?
 echo "--- what the user saw"
 cat "$WINLAYER_TRANSCRIPT" 2>/dev/null || true
+echo "--- requests the stand-in received: $home/standin-requests.txt"
+if [ "$status" -eq 0 ]; then
+  echo "--- session report: $VORLIX_HOME/report.htm"
+fi
+exit "$status"

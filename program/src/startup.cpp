@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "configuration.h"
+#include "options.h"
 #include "program_dir.h"
 #include "project_file.h"
 
@@ -26,6 +28,9 @@ StartupResult startProgram(HINSTANCE, HINSTANCE, const char *commandLine, int) {
   resetProjectName();
 
   StartupResult result{};
+  result.configured = readConfiguration(nullptr);
+  if (!result.configured) return result;
+  loadOptions();
   result.projectBytes = loadCommandLineProject(*form, commandLine, nullptr);
   return result;
 }

@@ -13,11 +13,13 @@ namespace vorlix {
 SiteForm *siteForm();
 
 struct StartupResult {
+  bool configured;   // false when neither Config.src nor Config.bak was usable
   int projectBytes;  // what the command-line load read; 0 when none was named
 };
 
-// Steps of start-up that need no window: library variables, a new form and
-// the command-line project.
+// Steps of start-up that need no window: library variables, a new form, the
+// configuration, the options and the command-line project. A corrupted
+// configuration stops it: the caller then ends the program.
 StartupResult startProgram(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show);
 // Frees the record at the end of the run.
 void endProgram();

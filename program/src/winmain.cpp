@@ -1,12 +1,18 @@
 // VorlixDemo's entry.
 #include <cstdio>
 
+#include "headless_send.h"
 #include "project_file.h"
 #include "program_dir.h"
 #include "startup.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+  if (vorlix::isHeadlessSendCommand(commandLine)) return vorlix::runHeadlessSend(commandLine);
   vorlix::StartupResult started = vorlix::startProgram(instance, previous, commandLine, show);
+  if (!started.configured) {
+    vorlix::endProgram();
+    return 0;
+  }
   std::printf("VorlixDemo: program directory %s\n", vorlix::programDirectory().c_str());
   std::printf("VorlixDemo: project %s (%d bytes read)\n", vorlix::currentProjectName(), started.projectBytes);
   vorlix::endProgram();

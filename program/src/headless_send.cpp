@@ -1,0 +1,144 @@
+#include "headless_send.h"
+
+#include <vrx32.h>
+#include <winlayer/agent.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "configuration.h"
+#include "options.h"
+#include "outside_world.h"
+#include "program_dir.h"
+#include "project_file.h"
+#include "sending_session.h"
+#include "session_messages.h"
+#include "session_log.h"
+#include "startup.h"
+
+namespace vorlix {
+
+namespace {
+
+constexpr char kSendFlag[] = "--send";
+constexpr int kSessionTimeoutMs = 15 * 60 * 1000;
+
+struct Answers {
+  bool downloadNewer = false;
+  bool openViewer = false;
+  bool openBrowser = false;
+  std::string project;
+};
+
+bool parse(const char *commandLine, Answers &answers) {
+  std::istringstream words(commandLine);
+  std::string word;
+  words >> word;  // --send
+  while (words >> word) {
+    if (word == "--download-newer") answers.downloadNewer = true;
+    else if (word == "--viewer") answers.openViewer = true;
+    else if (word == "--browser") answers.openBrowser = true;
+    else if (answers.project.empty()) answers.project = word;
+    else return false;
+  }
+  return isProjectCommandLine(answers.project.c_str());
+}
+
+void printLog(const char *text) {
+  for (const char *at = text; *at != '\0'; ++at)
+    if (*at != '\r') std::fputc(*at, stdout);
+  std::fflush(stdout);
+}
+
+int answerFor(const winlayer::agent::MessageBoxRequest &request, const Answers &answers) {
+  const bool yesNo = (request.type & MB_TYPEMASK) == MB_YESNO;
+  auto reply = [yesNo](bool agree) { return agree ? (yesNo ? IDYES : IDOK) : (yesNo ? IDNO : IDCANCEL); };
+  if (request.text.find("newer version") != std::string::npos) return reply(answers.downloadNewer);
+  if (request.text.find("new info files") != std::string::npos) return reply(answers.openViewer);
+  if (request.text.find("The promotion process is done") != std::string::npos) return reply(answers.openBrowser);
+  return winlayer::agent::defaultMessageBoxAnswer(request.type);
+}
+
+// The headless stand-ins for the progress dialog and the save dialog: the
+// download goes without progress, the program is saved beside the others.
+void *downloadWithoutProgress(const char *url) { return VRXInternetReadFile(url); }
+std::string saveBesideProgram(const char *name) { return programFile(name); }
+
+}  // namespace
+
+bool isHeadlessSendCommand(const char *commandLine) {
+  return commandLine != nullptr && std::strncmp(commandLine, kSendFlag, sizeof kSendFlag - 1) == 0 &&
+         (commandLine[sizeof kSendFlag - 1] == ' ' || commandLine[sizeof kSendFlag - 1] == '\0');
+}
+
+int runHeadlessSend(const char *commandLine) {
+  Answers answers;
+  if (!parse(commandLine, answers)) {
+    std::fprintf(stderr, "usage: VorlixDemo --send [--download-newer] [--viewer] [--browser] PROJECT.vlx\n");
+    return 2;
+  }
+  winlayer::agent::setMessageBoxHandler(
+      [answers](const winlayer::agent::MessageBoxRequest &request) { return answerFor(request, answers); });
+
+  const StartupResult started = startProgram(nullptr, nullptr, answers.project.c_str(), SW_SHOWNORMAL);
+  if (!started.configured) {
+    std::fprintf(stderr, "VorlixDemo: the configuration file is corrupted\n");
+    endProgram();
+    return 1;
+  }
+  if (std::strcmp(currentProjectName(), "noname.vlx") == 0) {
+    std::fprintf(stderr, "VorlixDemo: cannot load the project %s\n", answers.project.c_str());
+    endProgram();
+    return 1;
+  }
+
+  std::mutex postedGuard;
+  std::vector<UINT> posted;
+  SessionView view;
+  view.post = [&](UINT message) {
+    std::lock_guard<std::mutex> lock(postedGuard);
+    posted.push_back(message);
+  };
+  view.showWarning = [](const char *text) { std::printf("[Warnings of the week] %s\n", text); };
+  view.download = downloadWithoutProgress;
+  view.chooseSavePath = saveBesideProgram;
+  setLogListener(printLog);
+  setupSession(siteForm(), readOutsideWorld(), view);
+
+  pressSend();
+  const bool ended = waitForSessionEnd(kSessionTimeoutMs);
+  std::printf("\n");
+  setLogListener(nullptr);
+  if (!ended) pressStop();
+
+  int exitCode = 0;
+  if (!ended) {
+    std::fprintf(stderr, "VorlixDemo: the session did not end in time and was stopped\n");
+    exitCode = 1;
+  } else if (lastSessionEnd() != SessionEnd::completed) {
+    const std::string log = logText();
+    const size_t lastLine = log.find_last_not_of("\r\n");
+    const size_t start = log.find_last_of('\n', lastLine == std::string::npos ? 0 : lastLine);
+    std::fprintf(stderr, "VorlixDemo: the session ended early: %s\n",
+                 log.substr(start == std::string::npos ? 0 : start + 1, lastLine == std::string::npos ? 0 : lastLine - start).c_str());
+    exitCode = 1;
+  } else {
+    std::printf("VorlixDemo: the session report is %s\n", programFile("report.htm").c_str());
+  }
+  for (UINT message : posted) {
+    if (message == kNewInfoFilesMessage)
+      answerNewInfoFiles(nullptr, [] { std::printf("VorlixDemo: the Information Viewer has no display here\n"); });
+    if (message == kSessionDoneMessage)
+      answerSessionDone(nullptr, [](const char *name) {
+        std::printf("VorlixDemo: the result page is %s\n", programFile(name).c_str());
+      });
+  }
+  endProgram();
+  return exitCode;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,112 @@
+#include "maker_site.h"
+
+#include <vrx32.h>
+
+#include "configuration.h"
+#include "program_dir.h"
+#include "sending_session.h"
+
+namespace vorlix {
+
+namespace {
+
+constexpr int kConfigurationAttempts = 5;
+
+std::string lastSegment(const std::string &path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A body the library returned: frees it when it goes.
+struct Page {
+  explicit Page(void *block) : data(static_cast<char *>(block)) {}
+  ~Page() {
+    if (data != nullptr) GlobalFree(data);
+  }
+  Page(const Page &) = delete;
+  Page &operator=(const Page &) = delete;
+  char *data;
+};
+
+}  // namespace
+
+void sendUsageCounter(const std::string &counterUrl) { Page answer(VRXInternetReadFile(counterUrl.c_str())); }
+
+bool checkConfiguration(int siteIndex) {
+  const std::string url = configurationUrl(siteIndex);
+  for (int attempt = 0; attempt < kConfigurationAttempts; ++attempt) {
+    logText("Checking configuration\r\n");
+    Page body(VRXInternetReadFile(url.c_str()));
+    if (body.data == nullptr) continue;
+    VRXBsave(programFile("Config.src").c_str(), body.data, VRXInternetFileSize);
+    readConfiguration(nullptr);
+    return true;
+  }
+  logText("Cannot read the configuration file URL\r\nPlease try to send again later\r\nThe Site is busy");
+  return false;
+}
+
+void offerNewerVersion(const SessionView &view) {
+  const Configuration &config = configuration();
+  if (config.version1 <= 9) return;
+  if (MessageBoxA(view.dialog, "I've found a newer version of VORLIX! on our site.\r\nDo you want me to download it ?",
+                  "Question", MB_ICONQUESTION | MB_OKCANCEL) != IDOK)
+    return;
+  const std::string url = config.version1Url;
+  Page program(view.download ? view.download(url.c_str()) : nullptr);
+  if (program.data == nullptr) return;
+  const std::string path = view.chooseSavePath ? view.chooseSavePath(lastSegment(url).c_str()) : std::string();
+  if (!path.empty()) VRXBsave(path.c_str(), program.data, VRXInternetFileSize);
+  MessageBoxA(view.dialog, "File loaded successfully !\r\nDon't forget to run this file in order to update VORLIX!",
+              "Info", MB_ICONINFORMATION);
+}
+
+bool isInformationFileName(const std::string &name) {
+  constexpr char kExtension[] = ".txt";
+  constexpr size_t kExtensionLength = sizeof kExtension - 1;
+  return name.size() > kExtensionLength && name.compare(name.size() - kExtensionLength, kExtensionLength, kExtension) == 0 &&
+         name.find_first_of("\\/") == std::string::npos && name[0] != '.';
+}
+
+int fetchInformationFiles(int siteIndex) {
+  const Configuration &config = configuration();
+  const char *host = siteIndex >= 0 && siteIndex < kMaxMakerSites ? config.sites[siteIndex] : "";
+  int newFiles = 0;
+  logText("Looking for informations files\r\n");
+  for (int entry = 0; entry < config.storedInfos(); ++entry) {
+    const std::string name = lastSegment(config.infos[entry]);
+    // The name comes from the network: it must never replace a file of the program.
+    if (!isInformationFileName(name)) {
+      logText("Info file skipped: its name does not end in .txt\r\n");
+      continue;
+    }
+    const std::string local = programFile(name.c_str());
+    if (VRXExist(local.c_str()) != 0 || VRXFilesize(local.c_str()) <= 0) ++newFiles;
+    logText("Loading info file...please wait...\r\n");
+    const std::string url = std::string("http://") + host + config.infos[entry];
+    Page body(VRXInternetReadFile(url.c_str()));
+    if (body.data == nullptr) break;
+    VRXBsave(local.c_str(), body.data, VRXInternetFileSize);
+  }
+  return newFiles;
+}
+
+std::string warningText(const char *body, size_t length) {
+  size_t kept = length > 0 ? 1 : 0;
+  while (kept < length) {
+    const unsigned char byte = static_cast<unsigned char>(body[kept]);
+    if (byte != '\r' && byte != '\n' && (byte < 31 || byte > 127)) break;
+    ++kept;
+  }
+  return std::string(body, kept);
+}
+
+std::string fetchWarningOfTheWeek() {
+  logText("Downloading Warning of the week\r\n");
+  const std::string url = std::string(configuration().siteWeb) + "INFOS/warning.src";
+  Page body(VRXInternetReadFile(url.c_str()));
+  if (body.data == nullptr) return "No warnings this week...";
+  return warningText(body.data, static_cast<size_t>(VRXInternetFileSize > 0 ? VRXInternetFileSize : 0));
+}
+
+}  // namespace vorlix

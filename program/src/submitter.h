@@ -1,0 +1,38 @@
+// The fifteen submitters: one routine driven by a table of what differs
+// between the engines.
+#ifndef VORLIX_SUBMITTER_H
+#define VORLIX_SUBMITTER_H
+
+#include "engines.h"
+#include "outside_world.h"
+#include "session_view.h"
+#include "site_form.h"
+
+namespace vorlix {
+
+struct Submission {
+  int logo;                 // bitmap resource id
+  const char *logName;      // the engine's name line(s) in the log
+  const char *sendingLine;  // "Sending info please wait...\r\n" or a variant; null for none
+  int encoding;             // third argument of VRXInternetCGIPost
+  const char *answerPage;   // file name in the program directory
+  const char *skipPage;     // the copy of empty.htm when the engine is not taken
+  const char *reportImage;  // picture of the report entry
+};
+
+extern const Submission kSubmissions[kEngineCount];
+
+// Whether the engine is taken in this session: its send flag is on and its
+// address is not empty (LinkMonster goes with an empty address too).
+bool engineTaken(const SiteForm &form, int engine);
+
+// Runs the submitter of `engine`: 0 when the engine was handled (answered or
+// not), 1 when not even the no-answer page could be produced.
+int submit(int engine, SiteForm &form, const OutsideWorld &world, const SessionView &view);
+
+// Copies empty.htm to the engine's skip page; false when empty.htm cannot be read.
+bool writeSkipPage(int engine);
+
+}  // namespace vorlix
+
+#endif

@@ -1,0 +1,325 @@
+// Whole sending sessions against the stand-in on loopback, with time running
+// fast (the layer's pace) and the agent answering the questions.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <standin.h>
+#include <testsupport/files.h>
+#include <vrx32.h>
+#include <winlayer/agent.h>
+#include <winlayer/layer.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "configuration.h"
+#include "engines.h"
+#include "options.h"
+#include "report.h"
+#include "requests.h"
+#include "sending_session.h"
+#include "session_log.h"
+#include "site_form.h"
+#include "submitter.h"
+
+using namespace vorlix;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+constexpr char kEmptyPage[] = "<HTML><BODY>not sent</BODY></HTML>";
+constexpr char kNoAnswerPage[] = "<HTML><BODY>no answer</BODY></HTML>";
+
+// A port of 127.0.0.1 where nothing listens.
+int closedPort() {
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
+  ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
+  ::close(probe);
+  return ntohs(address.sin_port);
+}
+
+// The request object as the internet client sends it.
+std::string escaped(const std::string &request, int encoding) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string object;
+  for (unsigned char byte : request) {
+    if (byte == ' ' || byte == '\r' || byte == '\n') object += '+';
+    else if (encoding != 1 || std::isalnum(byte) || byte == '=' || byte == '+' || byte == '?' || byte == '&')
+      object += static_cast<char>(byte);
+    else
+      object += {'%', kHex[byte >> 4], kHex[byte & 15]};
+  }
+  return object;
+}
+
+std::string makerConfig(int version, const std::string &infos) {
+  return "[SITE]\r\n1\r\n@HOST@\r\n[SITEWEB]\r\nhttp://@HOST@/~zeph/VORLIX/\r\n[VERSIONS1]\r\n" +
+         std::to_string(version) + "\r\nhttp://@HOST@/~zeph/VORLIX/FILES/vorlix2.exe\r\n" + infos;
+}
+
+class Session : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("VORLIX_HOME", home.path().c_str(), 1);
+    WinLayerSetPace(200);
+    winlayer::agent::reset();
+    VRXOptions[0] = 3000;  // connect time-out
+    VRXOptions[1] = 1;
+    for (int word = 2; word < 6; ++word) VRXOptions[word] = 5000;
+    programOptions().words[6] = 1;
+
+    std::filesystem::create_directories(maker.path() + "/~zeph/VORLIX/SCRIPTS");
+    std::filesystem::create_directories(maker.path() + "/~zeph/VORLIX/INFOS");
+    serveConfig(9, "[INFOS]\r\n1\r\n/~zeph/VORLIX/INFOS/news.txt\r\n");
+    writeFile(maker.path() + "/~zeph/VORLIX/INFOS/news.txt", "News\r\n");
+    writeFile(maker.path() + "/~zeph/VORLIX/INFOS/warning.src", "Mind the gap\r\nand more");
+    writeFile(home.file("empty.htm"), kEmptyPage);
+    writeFile(home.file("noanswer.htm"), kNoAnswerPage);
+    writeLocalConfig({server.host()});
+
+    resetToNewForm(form);
+    for (int engine = 0; engine < kEngineCount; ++engine) world.engineHosts[engine] = server.host();
+    world.counterUrl = "http://" + server.host() + "/~zeph/VORLIX/SCRIPTS/counter.cgi";
+    world.addresses = {"biz@rcpt", "mall@rcpt"};
+  }
+
+  void TearDown() override {
+    setLogListener(nullptr);
+    WinLayerSetPace(1);
+    unsetenv("VORLIX_HOME");
+  }
+
+  void serveConfig(int version, const std::string &infos) {
+    writeFile(maker.path() + "/~zeph/VORLIX/SCRIPTS/Config.src", makerConfig(version, infos));
+  }
+
+  void writeLocalConfig(const std::vector<std::string> &sites) {
+    std::string text = "[SITE]\r\n" + std::to_string(sites.size()) + "\r\n";
+    for (const std::string &site : sites) text += site + "\r\n";
+    writeFile(home.file("Config.src"), text);
+    configuration() = Configuration{};
+    ASSERT_TRUE(readConfiguration(nullptr));
+  }
+
+  void fillForm() {
+    setText(form, field::url, "http://my site.test/a&b");
+    setText(form, field::ownerName, "Ann Lee");
+    setText(form, field::title, "Rock & Roll");
+    setText(form, field::description, "Songs, tapes: and more");
+    setText(form, field::email, "ann@site.test");
+    setText(form, field::company, "Lee & Sons");
+    setText(form, field::category555, "Zoos");
+    setText(form, field::yahooCategory, "Arts/Design");
+    for (const Engine &engine : kEngines) {
+      setText(form, *engine.urlField, text(form, field::url));
+      setFlag(form, engine.sendFlag, 1);
+    }
+  }
+
+  // Runs one session to its end and returns how it ended.
+  SessionEnd run() {
+    SessionView view;
+    view.post = [this](UINT message) {
+      std::lock_guard<std::mutex> lock(seenGuard);
+      posted.push_back(message);
+    };
+    view.showWarning = [this](const char *text) {
+      std::lock_guard<std::mutex> lock(seenGuard);
+      warning = text;
+    };
+    setupSession(&form, world, view);
+    EXPECT_TRUE(pressSend());
+    EXPECT_TRUE(waitForSessionEnd(60000));
+    return lastSessionEnd();
+  }
+
+  std::vector<std::string> engineRequestLines() const {
+    std::vector<std::string> lines;
+    for (const std::string &line : server.requestLines()) {
+      const std::string object = line.substr(4, line.rfind(' ') - 4);
+      if (!standin::engineOfPath(object.substr(0, object.find('?'))).empty()) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  bool askedAboutNewerVersion() const {
+    for (const auto &entry : winlayer::agent::transcript())
+      if (entry.text.find("I've found a newer version of VORLIX!") != std::string::npos) return true;
+    return false;
+  }
+
+  testsupport::TempDir home;
+  testsupport::TempDir maker;
+  standin::Server server{standin::Options{0, maker.path(), "", 1500}};
+  SiteForm form;
+  OutsideWorld world;
+  std::mutex seenGuard;
+  std::vector<UINT> posted;
+  std::string warning;
+};
+
+TEST_F(Session, EveryEngineGetsItsRequestLineByteForByte) {
+  fillForm();
+  ASSERT_EQ(run(), SessionEnd::completed) << logText();
+
+  std::vector<std::string> expected;
+  for (int engine = 0; engine < kEngineCount; ++engine)
+    for (int step = 0; step < requestCount(engine); ++step)
+      expected.push_back("GET " + escaped(buildRequest(engine, step, form, world.addresses), kSubmissions[engine].encoding) +
+                         " HTTP/1.0");
+  EXPECT_EQ(engineRequestLines(), expected);
+  // Two anchors written out: the escaped form and the plain one.
+  EXPECT_EQ(expected[7], "GET %2fcgi%2dbin%2fregister?query=http%3a%2f%2fmy+site%2etest%2fa&b HTTP/1.0");
+  EXPECT_EQ(expected.back(),
+            "GET /cgibin/zyview.cgi/D=newlinks/V=add_commit?URL=http://my+site.test/a&b&TITLE=Rock+&+Roll"
+            "&DESCRIPTION=Songs,+tapes:+and+more HTTP/1.0");
+
+  const std::string report = readFile(home.file("report.htm"));
+  EXPECT_NE(report.find("<P>CLIENT&nbsp;:Lee & Sons</P><P>URL&nbsp;:http://my site.test/a&b</P>"), std::string::npos);
+  EXPECT_NE(report.find("<P><IMG SRC=\"Linkmonster.JPG\" HEIGHT=60 WIDTH=128>Your registration has been sent correctly"
+                        "\r\nOK\r\n<IMG SRC=\"Line2.jpg\" HEIGHT=15 WIDTH=781></A></P><P>&nbsp;</P></UL></BODY></HTML>"),
+            std::string::npos);
+  EXPECT_NE(readFile(home.file("infoseekultra.htm")).find("<H1>Infoseek</H1>"), std::string::npos);
+  EXPECT_EQ(posted.back(), kSessionDoneMessage);
+  EXPECT_EQ(readFile(home.file("transcript.htm")).find("<FONT SIZE=-1>"), 0u);
+}
+
+TEST_F(Session, LogOfAOneEngineSessionReadsAsDocumented) {
+  setFlag(form, field::sendHotBot, 1);
+  setText(form, field::urlHotBot, "http://site.test/");
+  ASSERT_EQ(run(), SessionEnd::completed);
+  EXPECT_EQ(logText(),
+            "VORLIX!  Initialization.\r\nOk.\r\n\r\nConnection to your Provider\r\nInternet Open : OK\r\n"
+            "Internet Connect : OK\r\nHttp opening request : OK\r\nHttp sending request : OK\r\n"
+            "Checking configuration\r\nLooking for informations files\r\nLoading info file...please wait...\r\n"
+            "Downloading Warning of the week\r\nEntering auto registration process\r\n\r\n"
+            "---------------------------------------------------------------\r\n\r\n"
+            "---------------------------------------------------------------\r\nHOTBOT\r\nOK\r\n");
+  EXPECT_EQ(warning, "Mind the gap\r\nand more");
+}
+
+TEST_F(Session, NoEngineSelectedWritesSkipPagesAndAnEmptyReport) {
+  ASSERT_EQ(run(), SessionEnd::completed);
+  for (const Submission &submission : kSubmissions)
+    EXPECT_EQ(readFile(home.file(submission.skipPage)), kEmptyPage) << submission.skipPage;
+  const std::string report = readFile(home.file("report.htm"));
+  EXPECT_EQ(report.find("HEIGHT=60"), std::string::npos);
+  EXPECT_NE(report.find("<P>URL&nbsp;:</P><P>&nbsp;</P></UL></BODY></HTML>"), std::string::npos);
+  EXPECT_EQ(posted, (std::vector<UINT>{kNewInfoFilesMessage, kSessionDoneMessage}));
+}
+
+TEST_F(Session, AnEngineThatDoesNotAnswerGetsTheNoAnswerPage) {
+  fillForm();
+  server.setMode("Lycos", standin::Mode::silent);
+  server.setMode("HotBot", standin::Mode::error);
+  server.setMode("OpenText", standin::Mode::noLength);
+  ASSERT_EQ(run(), SessionEnd::completed);
+
+  EXPECT_EQ(readFile(home.file("lycos.htm")), kNoAnswerPage);
+  const std::string report = readFile(home.file("report.htm"));
+  EXPECT_NE(report.find("<IMG SRC=\"lycos.JPG\" HEIGHT=60 WIDTH=128>This site does not answer\r\n\r\n"
+                        "<IMG SRC=\"Line2.jpg\""),
+            std::string::npos);
+  EXPECT_NE(logText().find("LYCOS\r\nSending info please wait...\r\nThis site does not answer\r\n"), std::string::npos);
+  EXPECT_NE(report.find("hotbot.JPG\" HEIGHT=60 WIDTH=128>Your registration has been sent correctly\r\n"
+                        "Internal Server Error\r\n"),
+            std::string::npos);
+  EXPECT_NE(readFile(home.file("opentext.htm")).find("<H1>OpenText</H1>"), std::string::npos)
+      << "without Content-Length the page is still read";
+}
+
+TEST_F(Session, StopBetweenEnginesLeavesThePreviousReport) {
+  writeFile(home.file("report.htm"), "previous");
+  fillForm();
+  setLogListener([](const char *text) {
+    if (std::string(text).rfind("Entering auto registration", 0) == 0) pressStop();
+  });
+  EXPECT_EQ(run(), SessionEnd::canceled);
+  EXPECT_EQ(readFile(home.file("report.htm")), "previous");
+  const std::string log = logText();
+  EXPECT_EQ(log.substr(log.size() - 20), "Operation Canceled\r\n");
+  EXPECT_TRUE(engineRequestLines().empty());
+}
+
+TEST_F(Session, SendWhileSendingIsRefused) {
+  setLogListener([](const char *text) {
+    if (std::string(text) == "Connection to your Provider\r\n") {
+      EXPECT_FALSE(pressSend());
+    }
+  });
+  EXPECT_EQ(run(), SessionEnd::completed);
+  const auto seen = winlayer::agent::transcript();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen[0].text, "You can't use this button while sending.");
+}
+
+TEST_F(Session, OnlyTheSecondOfTwoMakerHostsAnswers) {
+  const std::string deadHost = "127.0.0.1:" + std::to_string(closedPort());
+  writeLocalConfig({deadHost, server.host()});
+  ASSERT_EQ(run(), SessionEnd::completed);
+  EXPECT_EQ(logText().find("Failed"), std::string::npos);
+  EXPECT_NE(logText().find("Http sending request : OK\r\n"), std::string::npos);
+  // The configuration named the live host first; index 1 still holds it.
+  EXPECT_TRUE(server.waitForRequests(3, 1000));
+  EXPECT_EQ(server.requestLines()[0], "GET / HTTP/1.0");
+  EXPECT_EQ(server.requestLines()[2], "GET /~zeph/VORLIX/SCRIPTS/Config.src HTTP/1.0");
+}
+
+TEST_F(Session, NoMakerHostAnswersEndsTheSessionWithoutReport) {
+  writeLocalConfig({"127.0.0.1:" + std::to_string(closedPort())});
+  EXPECT_EQ(run(), SessionEnd::failed);
+  const std::string log = logText();
+  EXPECT_EQ(log.substr(log.find("Internet Open : OK\r\n")),
+            "Internet Open : OK\r\nInternet Connect : OK\r\nHttp opening request : OK\r\n"
+            "Http sending request : Failed\r\n");
+  EXPECT_FALSE(testsupport::fileExists(home.file("report.htm")));
+}
+
+TEST_F(Session, NewerVersionIsOfferedFromTen) {
+  serveConfig(9, "");
+  run();
+  EXPECT_FALSE(askedAboutNewerVersion());
+  serveConfig(10, "");
+  run();
+  EXPECT_TRUE(askedAboutNewerVersion());
+}
+
+TEST_F(Session, InformationFilesCountOnlyTheNewOnesAndKeepToTextNames) {
+  writeFile(maker.path() + "/~zeph/VORLIX/INFOS/old.txt", "Old\r\n");
+  writeFile(maker.path() + "/~zeph/VORLIX/INFOS/vorlix.cfg", "1234567890123456789012345678");
+  serveConfig(9, "[INFOS]\r\n3\r\n/~zeph/VORLIX/INFOS/old.txt\r\n/~zeph/VORLIX/INFOS/vorlix.cfg\r\n"
+                 "/~zeph/VORLIX/INFOS/news.txt\r\n");
+  writeFile(home.file("old.txt"), "stale");
+  run();
+  EXPECT_EQ(readFile(home.file("old.txt")), "Old\r\n");
+  EXPECT_EQ(readFile(home.file("news.txt")), "News\r\n");
+  EXPECT_FALSE(testsupport::fileExists(home.file("vorlix.cfg")));
+  EXPECT_NE(logText().find("Info file skipped"), std::string::npos);
+  EXPECT_EQ(posted.front(), kNewInfoFilesMessage);
+  EXPECT_EQ(std::count(posted.begin(), posted.end(), kNewInfoFilesMessage), 1);
+}
+
+TEST_F(Session, WarningOfTheWeekIsCutAtATab) {
+  writeFile(maker.path() + "/~zeph/VORLIX/INFOS/warning.src", "Hello\tworld");
+  run();
+  EXPECT_EQ(warning, "Hello");
+  std::filesystem::remove(maker.path() + "/~zeph/VORLIX/INFOS/warning.src");
+  run();
+  EXPECT_EQ(warning, "No warnings this week...");
+}
+
+}  // namespace
