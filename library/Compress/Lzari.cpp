@@ -68,8 +68,18 @@ struct SymbolModel {
             }
             cumulative[0] = sum;
         }
+        // Ranks are kept in order of falling frequency, so the equal run ending at
+        // `rank` is found by halving rather than by a walk down it.
+        const uint32_t current = frequency[rank];
         int i = rank;
-        while (frequency[i] == frequency[i - 1]) --i;
+        if (frequency[rank - 1] == current) {
+            int first = 1;
+            while (first < i) {
+                const int middle = (first + i) / 2;
+                if (frequency[middle] > current) first = middle + 1;
+                else i = middle;
+            }
+        }
         if (i < rank) {
             const int lower = rankToChar[i];
             const int upper = rankToChar[rank];

@@ -57,6 +57,36 @@ TEST(KnownStreams, TinyInputsGiveExactBytes) {
     }
 }
 
+uint64_t fingerprint(const corpus::Bytes &bytes) {
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+// Every tie, tree and model rule decides bytes: these streams were checked
+// against a plain step-by-step coder, and any later change must keep them.
+TEST(KnownStreams, TextCompressesToTheSameStreamAsAStepByStepCoder) {
+    const struct {
+        const char *codec;
+        size_t size;
+        uint64_t fingerprint;
+    } table[] = {
+        {"lzss", 12320, 0x788c3a386fcde261ull},   {"lzari", 11652, 0xdb6588bfaad87f5cull},
+        {"lzw15v", 12027, 0x94ee0c71a60aeb13ull}, {"ahuff", 26218, 0xe0bb608a9fee4d6bull},
+        {"arith1e", 17379, 0x4118fbefc4e8d181ull},
+    };
+    const corpus::Bytes text = corpus::englishLike(50000);
+    for (const auto &known : table) {
+        for (const Codec &codec : allCodecs()) {
+            if (std::strcmp(codec.name, known.codec) != 0) continue;
+            SCOPED_TRACE(codec.name);
+            const corpus::Bytes packed = compressWith(codec, text);
+            EXPECT_EQ(packed.size(), known.size);
+            EXPECT_EQ(fingerprint(packed), known.fingerprint);
+        }
+    }
+}
+
 TEST(KnownStreams, ForeignFirstByteIsRefusedWithoutWriting) {
     for (const Codec &codec : allCodecs()) {
         SCOPED_TRACE(codec.name);
