@@ -3,10 +3,13 @@
 #include <winlayer/agent.h>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -197,6 +200,21 @@ TEST_F(CryptoboxTest, BuiltInKeyBoxesAndExtractsAFileSmallerThanItsStages) {
   EXPECT_TRUE(messages.empty()) << lastMessage();
 }
 
+TEST_F(CryptoboxTest, RestoredFileMayBeFarLargerThanItsArchive) {
+  // Long runs shrink to a small fraction: the restored bytes outgrow both
+  // the archive and the largest compressed output by far more than 10000.
+  const std::string source = dir.file("runs.txt"), archive = dir.file("runs.cry");
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += "all work and no play ";
+  writeFile(source, bytes);
+  CryptoboxKey key = VRXVORLIX0;
+  key.ahuff = 1;
+  CryHeader header = box(key, source, archive);
+  EXPECT_LT(header.largestOutput + 10000, header.originalSize);
+  EXPECT_EQ(extract(key, archive), bytes);
+  EXPECT_TRUE(messages.empty()) << lastMessage();
+}
+
 TEST_F(CryptoboxTest, ChangedStoredByteStopsAtTheChecksum) {
   const std::string source = dir.file("sample.bin"), archive = dir.file("sample.cry");
   writeFile(source, sampleSource());
@@ -342,6 +360,34 @@ TEST_F(CryptoboxTest, SaveAndLoadArchiveRoundTripAndUnwritablePathFails) {
   messages.clear();
   EXPECT_EQ(VRXLoadCRY(dir.file("missing.cry").c_str(), kOwner), nullptr);
   EXPECT_EQ(lastMessage(), "Error while loading");
+}
+
+TEST_F(CryptoboxTest, FailedSaveKeepsTheOldArchiveWhole) {
+  const std::string source = dir.file("sample.bin"), archive = dir.file("sample.cry");
+  writeFile(source, sampleSource());
+  box(keyWith("k"), source, archive);
+  CryHeader *loaded = VRXLoadCRY(archive.c_str(), kOwner);
+  ASSERT_NE(loaded, nullptr);
+  const std::string target = dir.file("precious.cry");
+  writeFile(target, "the old archive");
+  // A file-size limit makes the write fail even for a privileged user.
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  struct rlimit tiny = saved;
+  tiny.rlim_cur = 300;
+  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &tiny);
+  const int result = VRXSaveCRY(target.c_str(), loaded, kOwner);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(lastMessage(), "Error while saving .cry file");
+  EXPECT_EQ(readFile(target), "the old archive");
+  int entries = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(dir.path())) entries += entry.is_regular_file();
+  EXPECT_EQ(entries, 4);  // the key, the source, the archive and the old archive: nothing half-written
+  GlobalFree(loaded->data);
+  GlobalFree(loaded);
 }
 
 TEST_F(CryptoboxTest, BoxIntoAnUnwritablePathKeepsTheHeaderAndSaysSo) {

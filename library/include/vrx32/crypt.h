@@ -125,8 +125,9 @@ VRXAPI CryHeader *VRXLoadCRY(const char *path, HWND owner);
 /* Writes the header and its stored-length bytes of data; 0 on success, -1
    after a message box. The old file is replaced only by a complete one. */
 VRXAPI int VRXSaveCRY(const char *path, const CryHeader *header, HWND owner);
-/* Reads and deciphers a .KEY file into a new record (null for a null path)
-   and allows extraction from then on. */
+/* Reads and deciphers a .KEY file into a new record and allows extraction
+   from then on; null, and no change, for a null path or a file that does not
+   hold a whole record. */
 VRXAPI CryptoboxKey *VRXLoadKey(const char *path);
 /* Upper-cases `path` in place, appends ".KEY" unless it ends so (the buffer
    needs room for 4 more bytes) and writes the enciphered record there. */
