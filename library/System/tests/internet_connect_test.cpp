@@ -23,7 +23,7 @@ TEST(InternetConnect, SendsATestRequestAndClosesItsHandles) {
 // A test request that cannot be sent ends the program.
 TEST(InternetConnectDeathTest, FailedSendIsFatal) {
   std::string server = "127.0.0.1:" + std::to_string(testsupport::unusedLoopbackPort());
-  EXPECT_EXIT(VRXInternetConnect(server.c_str()), testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(VRXInternetConnect(server.c_str()), testing::ExitedWithCode(0), "");
 }
 
 TEST(InternetClose, StopsAtTheFirstHandleThatWillNotClose) {

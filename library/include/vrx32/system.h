@@ -24,6 +24,8 @@ VRXVAR HWND VRXhWnd;
 /* Device contexts of text output and blits. */
 VRXVAR HDC VRXhDC;
 VRXVAR HDC VRXhMemDC;
+/* Message record of VRXWaitWin's loop; the host may use it for its own. */
+VRXVAR MSG VRXmsg;
 /* Scratch text: VRXcBuf holds the error-string results, VRXtmp1 and VRXtmp2
    serve the font functions, VRXpp is the line buffer of VRXLoadint and VRXLoadrem. */
 VRXVAR char VRXcBuf[128];
@@ -82,6 +84,15 @@ VRXAPI void VRXResetInternal(void);
 VRXAPI int VRXLoadint(FILE *file);
 VRXAPI void VRXLoadstr(char *buf, FILE *file);
 VRXAPI char *VRXLoadrem(FILE *file);
+
+/* Optional start-up: the display query, no main window yet, and the fonts of
+   the current directory when TrueType is available. */
+VRXAPI void VRXInitSystem(void);
+/* The orderly end: fonts removed, console closed, the process ended with 0. */
+VRXAPI void VRXExitSystem(void) __attribute__((noreturn));
+/* Fills the first three fields of `infos` from the screen; the platform's
+   release result. VRXhDC keeps the released handle value. */
+VRXAPI int VRXQueryInfos(VRXINFOS *infos);
 
 /* Attach counts of the library in this process and its threads. */
 VRXAPI int GetProcessCount(void);
