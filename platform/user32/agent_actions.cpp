@@ -123,7 +123,7 @@ bool type(HWND control, const std::string &text) {
   return runOnWindowThread(anchor, [control, text]() -> LRESULT {
            if (control != nullptr) {
              if (!IsWindowEnabled(control)) return FALSE;
-             if (GetFocus() != control) SetFocus(control);
+             if (GetFocus() != control) focusDialogControl(topLevelOf(control), control);
            }
            for (char c : text) deliverKey(keyOf(c), characterOf(c));
            return TRUE;

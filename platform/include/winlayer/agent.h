@@ -61,7 +61,9 @@ WINLAYER_EXPORT bool click(HWND control);
 // Clicks a point given in the window's client coordinates: the deepest
 // visible, enabled child there receives it.
 WINLAYER_EXPORT bool clickAt(HWND window, int x, int y);
-// Focuses `control` (unless null: the focused window) and types the text;
+// Focuses `control` as tabbing to it would (an edit's text is selected, so
+// the typing replaces it) unless it has the focus already or is null (the
+// focused window), and types the text;
 // "\n" is Enter, "\t" Tab, "\b" Backspace, "\x1b" Escape.
 WINLAYER_EXPORT bool type(HWND control, const std::string &text);
 // Presses and releases one virtual key in the focused window of `window`'s thread.

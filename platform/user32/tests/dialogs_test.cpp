@@ -208,4 +208,44 @@ TEST_F(Dialogs, ItemNumbersReadLikeThePlatform) {
   DestroyWindow(dialog);
 }
 
+struct Options {
+  int words[7] = {100000, 5, 100000, 100000, 100000, 100000, 1};
+};
+
+INT_PTR CALLBACK OptionsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto *options = reinterpret_cast<Options *>(GetWindowLongPtrA(dialog, DWLP_USER));
+  if (message == WM_INITDIALOG) {
+    options = reinterpret_cast<Options *>(lParam);
+    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+    for (int i = 0; i < 6; ++i) SetDlgItemInt(dialog, IDC_CONNECT_TIMEOUT + i, options->words[i], TRUE);
+    CheckDlgButton(dialog, IDC_BYPASS_URL_CHECK, options->words[6] ? BST_CHECKED : BST_UNCHECKED);
+    return TRUE;
+  }
+  if (message == WM_COMMAND && LOWORD(wParam) == IDC_SAVE) {
+    for (int i = 0; i < 6; ++i)
+      options->words[i] = static_cast<int>(GetDlgItemInt(dialog, IDC_CONNECT_TIMEOUT + i, nullptr, TRUE));
+    options->words[6] = IsDlgButtonChecked(dialog, IDC_BYPASS_URL_CHECK) == BST_CHECKED;
+    EndDialog(dialog, 0);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+TEST_F(Dialogs, TheProgramsOptionsTemplateOpensAndSaves) {
+  Options options;
+  winlayer::agent::setDialogHandler([](HWND dialog) {
+    EXPECT_EQ(winlayer::agent::text(dialog), "Options");
+    EXPECT_EQ(winlayer::agent::text(GetDlgItem(dialog, 1131)), "5");
+    winlayer::agent::type(GetDlgItem(dialog, 1131), "7");  // the focused edit's text is selected and replaced
+    winlayer::agent::type(GetDlgItem(dialog, IDC_DATA_RECEIVE_TIMEOUT), "\b\b\b\b\b\bxyz");
+    winlayer::agent::click(GetDlgItem(dialog, IDC_BYPASS_URL_CHECK));
+    winlayer::agent::click(GetDlgItem(dialog, IDC_SAVE));
+  });
+  EXPECT_EQ(DialogBoxParamA(nullptr, "OPTIONS", owner, OptionsProcedure, reinterpret_cast<LPARAM>(&options)), 0);
+  EXPECT_EQ(options.words[0], 100000);
+  EXPECT_EQ(options.words[1], 7);
+  EXPECT_EQ(options.words[5], 0);  // letters save as 0
+  EXPECT_EQ(options.words[6], 0);
+}
+
 }  // namespace
