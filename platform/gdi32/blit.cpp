@@ -93,7 +93,7 @@ bool transfer(DeviceContext &dc, int x, int y, int width, int height, const Sour
 // between monochrome and colour surfaces.
 SourceRows surfaceRows(DeviceContext &source, DeviceContext &dest, std::vector<uint32_t> &snapshot) {
   Surface &surface = *source.surface;
-  const RECT bounds = source.bounds;
+  const RECT bounds = surfaceBounds(source);
   POINT shift = toSurface(source, 0, 0);
   const uint32_t *pixels = surface.pixels.data();
   if (source.surface == dest.surface) {
@@ -145,8 +145,9 @@ BOOL WINAPI StretchBlt(HDC destHandle, int x, int y, int width, int height, HDC 
   if (sourceX < -rows.width || sourceY < -rows.height) return TRUE;
   POINT low = toSurface(*source, 0, 0);
   SourceRows clipped = rows;
-  int left = std::max(0, static_cast<int>(source->bounds.left - low.x));
-  int top = std::max(0, static_cast<int>(source->bounds.top - low.y));
+  RECT sourceBounds = surfaceBounds(*source);
+  int left = std::max(0, static_cast<int>(sourceBounds.left - low.x));
+  int top = std::max(0, static_cast<int>(sourceBounds.top - low.y));
   clipped.width = rows.width - left;
   clipped.height = rows.height - top;
   clipped.read = [&rows, left, top](int row, int column, int count, uint32_t *out) {

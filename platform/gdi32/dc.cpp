@@ -35,8 +35,15 @@ void releaseState(const DCState &state) {
 
 }  // namespace
 
+RECT surfaceBounds(const DeviceContext &dc) {
+  // The surface may have shrunk since the DC was made.
+  RECT bounds;
+  intersect(bounds, dc.bounds, RECT{0, 0, dc.surface->width, dc.surface->height});
+  return bounds;
+}
+
 RECT clipRect(const DeviceContext &dc) {
-  RECT clip = dc.bounds;
+  RECT clip = surfaceBounds(dc);
   if (dc.state.hasUserClip) intersect(clip, clip, dc.state.userClip);
   return clip;
 }

@@ -136,7 +136,8 @@ void releaseSelection(Object *object);
 Object *stockObject(int index);
 Bitmap *defaultBitmap();
 
-// The DC's clip rectangle in surface coordinates (bounds, user clip).
+// The part of the surface the DC may touch, and that less the user clip.
+RECT surfaceBounds(const DeviceContext &dc);
 RECT clipRect(const DeviceContext &dc);
 // Logical point to surface coordinates.
 // Saturates far outside any surface, so wild coordinates cannot overflow.

@@ -283,9 +283,10 @@ int bitmapRecord(const Bitmap &bitmap, int size, LPVOID buffer) {
   record.bmType = 0;
   record.bmWidth = bitmap.surface.width;
   record.bmHeight = bitmap.surface.height;
-  record.bmWidthBytes = ((bitmap.surface.width * bitmap.bitsPerPixel + 15) / 16) * 2;
+  int bits = bitmap.bitsPerPixel ? bitmap.bitsPerPixel : effectiveDepth(bitmap.surface);
+  record.bmWidthBytes = ((bitmap.surface.width * bits + 15) / 16) * 2;
   record.bmPlanes = 1;
-  record.bmBitsPixel = static_cast<WORD>(bitmap.bitsPerPixel);
+  record.bmBitsPixel = static_cast<WORD>(bits);
   if (!bitmap.sectionBits.empty()) {
     record.bmWidthBytes = ((bitmap.surface.width * bitmap.bitsPerPixel + 31) / 32) * 4;
     record.bmBits = const_cast<uint8_t *>(bitmap.sectionBits.data());

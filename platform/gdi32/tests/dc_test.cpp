@@ -82,3 +82,16 @@ TEST(DeviceCaps, BadHandlesFailWithInvalidHandle) {
   int notADC = 0;
   EXPECT_FALSE(DeleteDC(reinterpret_cast<HDC>(&notADC)));
 }
+
+TEST(SurfaceDC, DrawingStaysInsideASurfaceThatShrankUnderTheDC) {
+  auto *surface = winlayer::gdi::createSurface(10, 10);
+  HDC dc = winlayer::gdi::createSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, 10, 10});
+  winlayer::gdi::resizeSurface(surface, 4, 3);
+  RECT all{0, 0, 10, 10};
+  EXPECT_EQ(FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))), 1);
+  EXPECT_TRUE(BitBlt(dc, 0, 0, 10, 10, dc, 1, 1, SRCCOPY));
+  EXPECT_TRUE(TextOutA(dc, 0, 0, "Wide text", 9));
+  EXPECT_EQ(winlayer::gdi::surfacePixels(surface)[4 * 3 - 1], 0xFFFFFFu);
+  winlayer::gdi::releaseSurfaceDC(dc);
+  winlayer::gdi::destroySurface(surface);
+}
