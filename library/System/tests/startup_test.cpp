@@ -1,6 +1,7 @@
 #include <process.h>
 #include <testsupport/files.h>
 #include <vrx32.h>
+#include <winlayer/screen.h>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,21 @@ TEST(SharedState, DisplayRecordKeepsItsReservedRoomAndAddNumbersAdds) {
   EXPECT_EQ(sizeof VRXInfos, 388u);
   EXPECT_EQ(AddNumbers(2, 3), 5);
   EXPECT_EQ(AddNumbers(-7, 3), -4);
+}
+
+TEST(SharedState, QueryInfosReadsTheScreenIntoTheDisplayRecord) {
+  const winlayer::screen::Settings saved = winlayer::screen::current();
+  winlayer::screen::configure(800, 600, 8);
+  VRXINFOS infos{};
+  EXPECT_NE(VRXQueryInfos(&infos), 0);
+  EXPECT_EQ(infos.bits_per_pixel, 8);
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(infos.horizontal_size_mm, GetDeviceCaps(screen, HORZSIZE));
+  EXPECT_EQ(infos.vertical_size_mm, GetDeviceCaps(screen, VERTSIZE));
+  ReleaseDC(nullptr, screen);
+  EXPECT_GT(infos.horizontal_size_mm, infos.vertical_size_mm);
+  EXPECT_NE(VRXhDC, nullptr);  // the released handle's value stays
+  winlayer::screen::configure(saved.width, saved.height, saved.bitsPerPixel);
 }
 
 class ConfigLines : public ::testing::Test {
