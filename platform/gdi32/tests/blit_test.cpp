@@ -266,3 +266,21 @@ TEST(StretchDIBits, WideRowsMatchPixelByPixelAtEveryStartColumn) {
       }
   }
 }
+
+TEST(ScreenDepth, BlitsKeepWhatEachScreenDepthHolds) {
+  struct Case {
+    int bits;
+    uint32_t expected;  // for the colour 0x7F3F1F
+  } cases[] = {{32, 0x7F3F1F}, {24, 0x7F3F1F}, {16, 0x783818}, {8, 0x800000}};
+  const uint8_t bits[4] = {0x1F, 0x3F, 0x7F, 0};
+  DibInfo info = makeInfo(1, 1, 24);
+  for (const Case &c : cases) {
+    gditest::ScreenDepth depth(c.bits);
+    Canvas window(1, 1), copy(1, 1);
+    EXPECT_EQ(StretchDIBits(window.dc, 0, 0, 1, 1, 0, 0, 1, 1, bits, info.info(), DIB_RGB_COLORS, SRCCOPY), 1);
+    EXPECT_EQ(window.at(0, 0), c.expected) << c.bits;
+    EXPECT_TRUE(BitBlt(copy.dc, 0, 0, 1, 1, window.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(copy.at(0, 0), c.expected) << c.bits;
+    EXPECT_EQ(GetDeviceCaps(window.dc, BITSPIXEL), c.bits);
+  }
+}
