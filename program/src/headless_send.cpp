@@ -5,10 +5,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <mutex>
+#include <chrono>
 #include <sstream>
 #include <string>
-#include <vector>
+#include <thread>
 
 #include "configuration.h"
 #include "options.h"
@@ -16,7 +16,7 @@
 #include "program_dir.h"
 #include "project_file.h"
 #include "sending_session.h"
-#include "session_messages.h"
+#include "sending_dialog.h"
 #include "session_log.h"
 #include "startup.h"
 
@@ -26,6 +26,7 @@ namespace {
 
 constexpr char kSendFlag[] = "--send";
 constexpr int kSessionTimeoutMs = 15 * 60 * 1000;
+constexpr int kStartTimeoutMs = 10000;
 
 struct Answers {
   bool downloadNewer = false;
@@ -63,11 +64,6 @@ int answerFor(const winlayer::agent::MessageBoxRequest &request, const Answers &
   return winlayer::agent::defaultMessageBoxAnswer(request.type);
 }
 
-// The headless stand-ins for the progress dialog and the save dialog: the
-// download goes without progress, the program is saved beside the others.
-void *downloadWithoutProgress(const char *url) { return VRXInternetReadFile(url); }
-std::string saveBesideProgram(const char *name) { return programFile(name); }
-
 }  // namespace
 
 bool isHeadlessSendCommand(const char *commandLine) {
@@ -96,28 +92,31 @@ int runHeadlessSend(const char *commandLine) {
     return 1;
   }
 
-  std::mutex postedGuard;
-  std::vector<UINT> posted;
-  SessionView view;
-  view.post = [&](UINT message) {
-    std::lock_guard<std::mutex> lock(postedGuard);
-    posted.push_back(message);
-  };
-  view.showWarning = [](const char *text) { std::printf("[Warnings of the week] %s\n", text); };
-  view.download = downloadWithoutProgress;
-  view.chooseSavePath = saveBesideProgram;
+  // The person at the screen: SEND as soon as the dialog shows, STOP once
+  // the session has ended and the dialog has asked its questions (STOP is
+  // posted, so it comes after the thread's own messages).
+  std::thread watcher;
+  bool ended = false;
+  winlayer::agent::setDialogHandler([&](HWND dialog) {
+    if (winlayer::agent::text(dialog) != "Sending process" || watcher.joinable()) return;
+    const int before = sessionsStarted();
+    winlayer::agent::click(GetDlgItem(dialog, kSendButton));
+    watcher = std::thread([dialog, before, &ended] {
+      for (int waited = 0; sessionsStarted() == before && waited < kStartTimeoutMs; waited += 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ended = waitForSessionEnd(kSessionTimeoutMs);
+      std::printf("\n[Warnings of the week] %s\n", winlayer::agent::text(GetDlgItem(dialog, kWarningBox)).c_str());
+      PostMessageA(dialog, WM_COMMAND, kStopButton, 0);
+    });
+  });
   setLogListener(printLog);
-  setupSession(siteForm(), readOutsideWorld(), view);
-
-  pressSend();
-  const bool ended = waitForSessionEnd(kSessionTimeoutMs);
-  std::printf("\n");
+  openSendingDialog(nullptr, siteForm(), readOutsideWorld());
+  if (watcher.joinable()) watcher.join();
+  winlayer::agent::setDialogHandler(nullptr);
   setLogListener(nullptr);
-  if (!ended) pressStop();
 
   int exitCode = 0;
   if (!ended) {
-    std::fprintf(stderr, "VorlixDemo: the session did not end in time and was stopped\n");
+    std::fprintf(stderr, "VorlixDemo: the session did not start or end in time and was stopped\n");
     exitCode = 1;
   } else if (lastSessionEnd() != SessionEnd::completed) {
     const std::string log = logText();
@@ -128,14 +127,6 @@ int runHeadlessSend(const char *commandLine) {
     exitCode = 1;
   } else {
     std::printf("VorlixDemo: the session report is %s\n", programFile("report.htm").c_str());
-  }
-  for (UINT message : posted) {
-    if (message == kNewInfoFilesMessage)
-      answerNewInfoFiles(nullptr, [] { std::printf("VorlixDemo: the Information Viewer has no display here\n"); });
-    if (message == kSessionDoneMessage)
-      answerSessionDone(nullptr, [](const char *name) {
-        std::printf("VorlixDemo: the result page is %s\n", programFile(name).c_str());
-      });
   }
   endProgram();
   return exitCode;

@@ -32,6 +32,7 @@ SessionView view;
 std::atomic<int> sendingFlag{0};
 std::atomic<int> makerSiteIndex{0};
 std::atomic<int> newInfoFiles{0};
+std::atomic<int> startedSessions{0};
 
 std::mutex endGuard;
 std::condition_variable endChanged;
@@ -180,6 +181,8 @@ void setupSession(SiteForm *sessionForm, const OutsideWorld &outside, SessionVie
 int newInformationFileCount() { return newInfoFiles; }
 void resetNewInformationFileCount() { newInfoFiles = 0; }
 
+int sessionsStarted() { return startedSessions; }
+
 bool sending() { return sendingFlag != 0; }
 
 void logText(const char *text) {
@@ -209,6 +212,7 @@ bool pressSend() {
     std::lock_guard<std::mutex> lock(endGuard);
     threadRunning = true;
   }
+  ++startedSessions;
   if (_beginthread(sendingThread, kThreadStackSize, nullptr) == static_cast<uintptr_t>(-1)) finish(SessionEnd::failed);
   return true;
 }

@@ -21,6 +21,8 @@ enum class SessionEnd {
 // The form, the outside world and the view that the next sessions use.
 void setupSession(SiteForm *form, const OutsideWorld &world, SessionView view);
 
+// How many sessions SEND has started so far.
+int sessionsStarted();
 // 1 while a session runs.
 bool sending();
 // SEND: refuses with a warning while a session runs; otherwise empties the

@@ -18,7 +18,13 @@ std::unique_ptr<SiteForm> form;
 
 SiteForm *siteForm() { return form.get(); }
 
-StartupResult startProgram(HINSTANCE, HINSTANCE, const char *commandLine, int) {
+StartupResult startProgram(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show) {
+  nProcessCount = 0;
+  VRXGInstance = instance;
+  VRXCurrentInstance = instance;
+  VRXPrevInstance = static_cast<int>(reinterpret_cast<intptr_t>(previous));
+  VRXCommandShow = show;
+  VRXhWnd = nullptr;
   const std::string snapshot = programFile(kSnapshotName);
   std::strncpy(TEMPORARYFILE, snapshot.c_str(), sizeof TEMPORARYFILE - 1);
   TEMPORARYFILE[sizeof TEMPORARYFILE - 1] = '\0';

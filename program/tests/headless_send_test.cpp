@@ -1,0 +1,139 @@
+// The headless send command runs the real sending dialog: the agent presses
+// SEND and the command stops the dialog once the session has ended.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <standin.h>
+#include <testsupport/files.h>
+#include <vrx32.h>
+#include <winlayer/agent.h>
+#include <winlayer/layer.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "headless_send.h"
+#include "options.h"
+#include "program_exports.h"
+#include "project_file.h"
+#include "site_form.h"
+
+using namespace vorlix;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+class HeadlessSend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("VORLIX_HOME", home.path().c_str(), 1);
+    WinLayerSetPace(200);
+    winlayer::agent::reset();
+    std::filesystem::create_directories(maker.path() + "/~zeph/VORLIX/SCRIPTS");
+    writeFile(maker.path() + "/~zeph/VORLIX/SCRIPTS/Config.src", "[SITE]\r\n1\r\n@HOST@\r\n[INFOS]\r\n0\r\n");
+    writeFile(home.file("empty.htm"), "empty");
+    writeFile(home.file("noanswer.htm"), "no answer");
+    std::string servers = "# test\r\ncounter.url = http://" + server.host() + "/counter\r\n";
+    for (const char *engine : {"Lycos", "HotBot"}) servers += std::string("engine.") + engine + " = " + server.host() + "\n";
+    writeFile(home.file("servers.cfg"), servers);
+
+    SiteForm form;
+    resetToNewForm(form);
+    setText(form, field::url, "http://site.test/");
+    setText(form, field::urlLycos, "http://site.test/");
+    setFlag(form, field::sendLycos, 1);
+    saveForm(form, home.file("site.vlx").c_str());
+  }
+  void TearDown() override {
+    winlayer::agent::reset();
+    WinLayerSetPace(1);
+    unsetenv("VORLIX_HOME");
+  }
+  void makerSite(const std::string &host) { writeFile(home.file("Config.src"), "[SITE]\r\n1\r\n" + host + "\r\n"); }
+  std::string command() const { return "--send " + home.file("site.vlx"); }
+
+  testsupport::TempDir home;
+  testsupport::TempDir maker;
+  standin::Server server{standin::Options{0, maker.path(), "", 1500}};
+};
+
+TEST_F(HeadlessSend, RunsTheSendingDialogToTheReport) {
+  makerSite(server.host());
+  testing::internal::CaptureStdout();
+  const int exitCode = runHeadlessSend(command().c_str());
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(exitCode, 0) << printed;
+  EXPECT_NE(printed.find("Click 'SEND' to run the process...\nVORLIX!  Initialization.\n"), std::string::npos);
+  EXPECT_NE(printed.find("LYCOS\nSending info please wait...\nOK\n"), std::string::npos) << printed;
+  EXPECT_NE(readFile(home.file("report.htm")).find("lycos.JPG"), std::string::npos);
+  EXPECT_EQ(readFile(home.file("hotbot.htm")), "empty");
+
+  bool opened = false, closed = false, doneAsked = false;
+  for (const auto &entry : winlayer::agent::transcript()) {
+    opened |= entry.kind == "Dialog" && entry.caption == "Sending process" && entry.text == "opened";
+    closed |= entry.kind == "Dialog" && entry.caption == "Sending process" && entry.text == "closed";
+    doneAsked |= entry.text.find("The promotion process is done") == 0 && entry.answer == "Cancel";
+  }
+  EXPECT_TRUE(opened && closed && doneAsked);
+}
+
+TEST_F(HeadlessSend, AnUnreachableMakerSiteEndsWithTheReason) {
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
+  ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
+  ::close(probe);
+  makerSite("127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int exitCode = runHeadlessSend(command().c_str());
+  testing::internal::GetCapturedStdout();
+  const std::string reason = testing::internal::GetCapturedStderr();
+  EXPECT_NE(exitCode, 0);
+  EXPECT_NE(reason.find("ended early: Http sending request : Failed"), std::string::npos) << reason;
+  EXPECT_FALSE(testsupport::fileExists(home.file("report.htm")));
+}
+
+TEST(HeadlessSendCommand, NeedsTheFlagAndAProject) {
+  EXPECT_TRUE(isHeadlessSendCommand("--send a.vlx"));
+  EXPECT_FALSE(isHeadlessSendCommand("--sending a.vlx"));
+  EXPECT_FALSE(isHeadlessSendCommand("a.vlx"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runHeadlessSend("--send --viewer notaproject.txt"), 2);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST(FitBitmap, DrawsOnlyInTheTwoModesAndOnlyKnownBitmaps) {
+  HWND box = CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 30, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(box, nullptr);
+  HWND picture = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 0, 64, 30, box,
+                                 reinterpret_cast<HMENU>(static_cast<intptr_t>(1085)), nullptr, nullptr);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_NE(VRXFitBitmapInto(box, 1085, 110, 2), 0);
+  EXPECT_NE(VRXFitBitmapInto(box, 1085, 110, 1), 0);
+  EXPECT_EQ(VRXFitBitmapInto(box, 1085, 110, 3), 0);
+  EXPECT_EQ(VRXFitBitmapInto(box, 1085, 4242, 2), 0);
+  DestroyWindow(box);
+}
+
+TEST(Options, FirstStartWritesTheDefaults) {
+  testsupport::TempDir home;
+  setenv("VORLIX_HOME", home.path().c_str(), 1);
+  loadOptions();
+  const std::string bytes = readFile(home.file("vorlix.cfg"));
+  const int32_t expected[7] = {100000, 5, 100000, 100000, 100000, 100000, 1};
+  EXPECT_EQ(bytes, std::string(reinterpret_cast<const char *>(expected), sizeof expected));
+  EXPECT_EQ(VRXOptions[1], 5u);
+  unsetenv("VORLIX_HOME");
+}
+
+}  // namespace
