@@ -284,3 +284,28 @@ TEST(ScreenDepth, BlitsKeepWhatEachScreenDepthHolds) {
     EXPECT_EQ(GetDeviceCaps(window.dc, BITSPIXEL), c.bits);
   }
 }
+
+TEST(ScreenDepth, APaletteDIBOnAnEightBitScreenDrawsInTheRealizedColours) {
+  gditest::ScreenDepth depth(8);
+  DibInfo info = makeInfo(4, 1, 8);
+  const RGBQUAD table[4] = {{0x11, 0x77, 0x33, 0}, {0x90, 0x40, 0xA0, 0}, {0x05, 0xC0, 0xE0, 0}, {0xFE, 0xFE, 0x01, 0}};
+  std::memcpy(info.colors, table, sizeof table);
+  info.header.biClrUsed = 4;
+  const uint8_t bits[4] = {0, 1, 2, 3};
+  struct {
+    LOGPALETTE header;
+    PALETTEENTRY more[3];
+  } description{{0x300, 4, {{0x33, 0x77, 0x11, 0}}}, {{0xA0, 0x40, 0x90, 0}, {0xE0, 0xC0, 0x05, 0}, {0x01, 0xFE, 0xFE, 0}}};
+  HPALETTE palette = CreatePalette(&description.header);
+  Canvas window(4, 1);
+  HPALETTE old = SelectPalette(window.dc, palette, FALSE);
+  EXPECT_EQ(RealizePalette(window.dc), 4u);
+  EXPECT_EQ(StretchDIBits(window.dc, 0, 0, 4, 1, 0, 0, 4, 1, bits, info.info(), DIB_RGB_COLORS, SRCCOPY), 1);
+  const uint32_t exact[4] = {0x337711, 0xA04090, 0xE0C005, 0x01FEFE};
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(window.at(x, 0), exact[x]) << x;
+  PALETTEENTRY system[256];
+  EXPECT_EQ(GetSystemPaletteEntries(window.dc, 0, 256, system), 256u);
+  EXPECT_EQ(system[10].peRed, 0x33);  // the first free slot after the static colours
+  SelectPalette(window.dc, old, FALSE);
+  DeleteObject(palette);
+}
