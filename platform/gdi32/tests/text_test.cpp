@@ -175,17 +175,58 @@ TEST(Fonts, EnumeratesTheInstalledFamiliesOnceEach) {
   EXPECT_TRUE(status.wFlags & TT_ENABLED);
 }
 
+namespace {
+
+// A real font file whose family is renamed to one nobody else has: the names
+// are stored as plain and as UTF-16 text, both of the same length as the original.
+std::string privateFont() {
+  std::string font = testsupport::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+  const std::string from = "DejaVu Sans Mono", to = "Privatefont Mono";
+  auto wide = [](const std::string &text) {
+    std::string out;
+    for (char c : text) out += std::string(1, '\0') + c;
+    return out;
+  };
+  for (const auto &[a, b] : {std::make_pair(from, to), std::make_pair(wide(from), wide(to))})
+    for (size_t at = font.find(a); at != std::string::npos; at = font.find(a, at + 1)) font.replace(at, a.size(), b);
+  return font;
+}
+
+int CALLBACK countCalls(const LOGFONTA *, const TEXTMETRICA *, DWORD, LPARAM data) {
+  ++*reinterpret_cast<int *>(data);
+  return 1;
+}
+
+int familyStyles(HDC dc, const char *family) {
+  int calls = 0;
+  EnumFontFamiliesA(dc, family, countCalls, reinterpret_cast<LPARAM>(&calls));
+  return calls;
+}
+
+}  // namespace
+
 TEST(Fonts, AFontResourceFileMakesItsFamilyUsableAndRemovable) {
   testsupport::TempDir dir;
   std::string ttf = dir.file("private.ttf"), fot = dir.file("private.fot");
-  // A real font file in a folder of its own.
-  testsupport::writeFile(ttf, testsupport::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
+  testsupport::writeFile(ttf, privateFont());
+  Canvas canvas(1, 1);
+  EXPECT_EQ(familyStyles(canvas.dc, "Privatefont Mono"), 0);
   ASSERT_TRUE(CreateScalableFontResourceA(0, fot.c_str(), ttf.c_str(), nullptr));
   EXPECT_FALSE(CreateScalableFontResourceA(0, fot.c_str(), ttf.c_str(), nullptr));  // exists already
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
   EXPECT_FALSE(CreateScalableFontResourceA(0, dir.file("none.fot").c_str(), dir.file("none.ttf").c_str(), nullptr));
   EXPECT_EQ(AddFontResourceA(fot.c_str()), 1);
+  EXPECT_EQ(familyStyles(canvas.dc, "Privatefont Mono"), 1);
+  HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Privatefont Mono");
+  HGDIOBJ old = SelectObject(canvas.dc, font);
+  SIZE narrow{}, wide{};
+  GetTextExtentPoint32A(canvas.dc, "i", 1, &narrow);
+  GetTextExtentPoint32A(canvas.dc, "W", 1, &wide);
+  EXPECT_EQ(narrow.cx, wide.cx);  // the private family's fixed pitch is what draws
+  SelectObject(canvas.dc, old);
+  DeleteObject(font);
   EXPECT_TRUE(RemoveFontResourceA(fot.c_str()));
+  EXPECT_EQ(familyStyles(canvas.dc, "Privatefont Mono"), 0);
   EXPECT_FALSE(RemoveFontResourceA(fot.c_str()));
   testsupport::writeFile(dir.file("junk.ttf"), "not a font");
   EXPECT_EQ(AddFontResourceA(dir.file("junk.ttf").c_str()), 0);
