@@ -61,15 +61,12 @@ void drawBox(HDC dc, RECT box, UINT check, bool radio) {
 
 void paint(HWND handle) {
   ButtonState &state = controlState<ButtonState>(handle);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(handle, &ps);
+  ControlPaint painting(handle, state.font);
+  HDC dc = painting.dc;
   if (dc == nullptr) return;
-  RECT client;
-  GetClientRect(handle, &client);
+  const RECT client = painting.client;
   const UINT kind = kindOf(handle);
   HBRUSH background = parentBrush(handle, dc, WM_CTLCOLORBTN);
-  HGDIOBJ oldFont = SelectObject(dc, fontOrDefault(state.font));
-  SetBkMode(dc, TRANSPARENT);
   const bool enabled = IsWindowEnabled(handle);
   SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   const std::string text = windowText(handle);
@@ -116,8 +113,6 @@ void paint(HWND handle) {
       FrameRect(dc, &focus, GetSysColorBrush(COLOR_BTNSHADOW));
     }
   }
-  SelectObject(dc, oldFont);
-  EndPaint(handle, &ps);
 }
 
 }  // namespace
@@ -191,20 +186,12 @@ LRESULT CALLBACK ButtonProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
       state.pushed = false;
       InvalidateRect(handle, nullptr, TRUE);
       return 0;
-    case WM_SETFONT:
-      state.font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(handle, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(state.font);
-    case WM_SETTEXT: {
-      LRESULT result = DefWindowProcA(handle, message, wParam, lParam);
-      InvalidateRect(handle, nullptr, TRUE);
-      return result;
-    }
-    case WM_ENABLE: InvalidateRect(handle, nullptr, TRUE); return 0;
-    case WM_ERASEBKGND: return 1;
     case WM_PAINT: paint(handle); return 0;
-    default: return DefWindowProcA(handle, message, wParam, lParam);
+    default: {
+      LRESULT result;
+      if (commonControlMessage(handle, message, wParam, lParam, state.font, &result)) return result;
+      return DefWindowProcA(handle, message, wParam, lParam);
+    }
   }
 }
 

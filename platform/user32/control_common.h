@@ -48,6 +48,55 @@ inline std::string windowText(HWND handle) {
 
 inline DWORD windowStyle(HWND handle) { return static_cast<DWORD>(GetWindowLongPtrA(handle, GWL_STYLE)); }
 
+// Messages that every built-in control answers alike: a new font, text or
+// enabled state repaints it, and its painting covers the background itself.
+// Returns false for other messages.
+inline bool commonControlMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, HFONT &font,
+                                 LRESULT *result) {
+  *result = 0;
+  switch (message) {
+    case WM_SETFONT:
+      font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) InvalidateRect(handle, nullptr, TRUE);
+      return true;
+    case WM_GETFONT: *result = reinterpret_cast<LRESULT>(font); return true;
+    case WM_SETTEXT:
+      *result = DefWindowProcA(handle, message, wParam, lParam);
+      InvalidateRect(handle, nullptr, TRUE);
+      return true;
+    case WM_ENABLE: InvalidateRect(handle, nullptr, TRUE); return true;
+    case WM_ERASEBKGND: *result = 1; return true;
+    default: return false;
+  }
+}
+
+// A control's painting: BeginPaint with the client rectangle and the
+// control's font selected, undone when it goes out of scope.
+class ControlPaint {
+ public:
+  ControlPaint(HWND handle, HFONT font) : handle_(handle) {
+    dc = BeginPaint(handle, &paint_);
+    GetClientRect(handle, &client);
+    if (dc != nullptr) {
+      oldFont_ = SelectObject(dc, fontOrDefault(font));
+      SetBkMode(dc, TRANSPARENT);
+    }
+  }
+  ~ControlPaint() {
+    if (dc != nullptr) SelectObject(dc, oldFont_);
+    EndPaint(handle_, &paint_);
+  }
+  ControlPaint(const ControlPaint &) = delete;
+  ControlPaint &operator=(const ControlPaint &) = delete;
+  HDC dc = nullptr;
+  RECT client{};
+
+ private:
+  HWND handle_;
+  PAINTSTRUCT paint_{};
+  HGDIOBJ oldFont_ = nullptr;
+};
+
 }  // namespace winlayer::user32
 
 #endif

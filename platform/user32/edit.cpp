@@ -121,17 +121,14 @@ int widthOf(HDC dc, const std::string &text, int from, int to) {
 
 void paint(HWND handle) {
   EditState &state = controlState<EditState>(handle);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(handle, &ps);
+  ControlPaint painting(handle, state.font);
+  HDC dc = painting.dc;
   if (dc == nullptr) return;
-  RECT client;
-  GetClientRect(handle, &client);
+  RECT client = painting.client;
   const DWORD style = windowStyle(handle);
   const bool gray = (style & ES_READONLY) || !IsWindowEnabled(handle);
   HBRUSH background = parentBrush(handle, dc, gray ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
   FillRect(dc, &client, background);
-  HGDIOBJ oldFont = SelectObject(dc, fontOrDefault(state.font));
-  SetBkMode(dc, TRANSPARENT);
   if (!IsWindowEnabled(handle)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   const std::string text = shown(handle);
   const int length = static_cast<int>(text.size());
@@ -160,8 +157,6 @@ void paint(HWND handle) {
     RECT caret{x, top, x + 1, top + metrics.tmHeight};
     FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
   }
-  SelectObject(dc, oldFont);
-  EndPaint(handle, &ps);
 }
 
 // The character position nearest to a point of the client area.
@@ -252,15 +247,12 @@ LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM 
       InvalidateRect(handle, nullptr, TRUE);
       notifyParent(handle, EN_KILLFOCUS);
       return 0;
-    case WM_SETFONT:
-      state.font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(handle, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(state.font);
-    case WM_ENABLE: InvalidateRect(handle, nullptr, TRUE); return 0;
-    case WM_ERASEBKGND: return 1;
     case WM_PAINT: paint(handle); return 0;
-    default: return DefWindowProcA(handle, message, wParam, lParam);
+    default: {
+      LRESULT result;
+      if (commonControlMessage(handle, message, wParam, lParam, state.font, &result)) return result;
+      return DefWindowProcA(handle, message, wParam, lParam);
+    }
   }
 }
 

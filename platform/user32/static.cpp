@@ -44,11 +44,10 @@ void drawBitmap(HDC dc, HBITMAP bitmap, const RECT &client, bool center) {
 
 void paint(HWND handle) {
   StaticState &state = controlState<StaticState>(handle);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(handle, &ps);
+  ControlPaint painting(handle, state.font);
+  HDC dc = painting.dc;
   if (dc == nullptr) return;
-  RECT client;
-  GetClientRect(handle, &client);
+  RECT client = painting.client;
   const DWORD style = windowStyle(handle);
   const UINT kind = style & SS_TYPEMASK;
   switch (kind) {
@@ -73,8 +72,6 @@ void paint(HWND handle) {
     default: {
       HBRUSH background = parentBrush(handle, dc, WM_CTLCOLORSTATIC);
       FillRect(dc, &client, background);
-      HGDIOBJ oldFont = SelectObject(dc, fontOrDefault(state.font));
-      SetBkMode(dc, TRANSPARENT);
       if (!IsWindowEnabled(handle)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
       UINT format = kind == SS_CENTER ? DT_CENTER : kind == SS_RIGHT ? DT_RIGHT : DT_LEFT;
       if (kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT) format |= DT_WORDBREAK | DT_EXPANDTABS;
@@ -83,11 +80,9 @@ void paint(HWND handle) {
       if (style & SS_CENTERIMAGE) format |= DT_VCENTER | DT_SINGLELINE;
       const std::string text = windowText(handle);
       DrawTextA(dc, text.c_str(), -1, &client, format);
-      SelectObject(dc, oldFont);
     }
   }
   if (style & SS_SUNKEN) DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
-  EndPaint(handle, &ps);
 }
 
 HANDLE swapImage(HWND handle, HANDLE image) {
@@ -112,20 +107,13 @@ LRESULT CALLBACK StaticProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
     case STM_GETICON: return reinterpret_cast<LRESULT>(controlState<StaticState>(handle).image);
     case STM_SETIMAGE: return reinterpret_cast<LRESULT>(swapImage(handle, reinterpret_cast<HANDLE>(lParam)));
     case STM_GETIMAGE: return reinterpret_cast<LRESULT>(controlState<StaticState>(handle).image);
-    case WM_SETFONT:
-      controlState<StaticState>(handle).font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(handle, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(controlState<StaticState>(handle).font);
-    case WM_SETTEXT: {
-      LRESULT result = DefWindowProcA(handle, message, wParam, lParam);
-      InvalidateRect(handle, nullptr, TRUE);
-      return result;
-    }
-    case WM_ENABLE: InvalidateRect(handle, nullptr, TRUE); return 0;
-    case WM_ERASEBKGND: return 1;
     case WM_PAINT: paint(handle); return 0;
-    default: return DefWindowProcA(handle, message, wParam, lParam);
+    default: {
+      LRESULT result;
+      if (commonControlMessage(handle, message, wParam, lParam, controlState<StaticState>(handle).font, &result))
+        return result;
+      return DefWindowProcA(handle, message, wParam, lParam);
+    }
   }
 }
 
