@@ -47,9 +47,16 @@ uint32_t twoBytes(const uint8_t *at) { return at[0] | static_cast<uint32_t>(at[1
 
 }  // namespace
 
+// Message boxes measure text, and the system's font configuration loses a
+// few bytes once while it reads its files: not ours to chase here.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  loadAnyKey();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool ready = (loadAnyKey(), true);
-  (void)ready;
   if (size < 5 || size > (1u << 20)) return 0;
   CryptoboxKey key = VRXVORLIX0;
   const uint8_t flags = data[0];
