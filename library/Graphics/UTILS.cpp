@@ -1,0 +1,172 @@
+// Raw pixel conversions between depths. Each takes an unpadded block of
+// width x height pixels, consumes it and returns the converted block: the
+// two 24-to-16 packings work in place and shrink the block, the others
+// build a new block with one spare row.
+#include <vrx32/convert.h>
+#include <vrx32/report.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "UTILSblock.h"
+
+namespace {
+
+constexpr char module[] = "Graphics/UTILS";
+constexpr char performing[] = "Performing conversion";
+constexpr char nullBlock[] = "You've attempted to convert a NULL pointer.";
+constexpr char badSize[] = "Bad bitmap size";
+
+struct Reports {
+  const char *name;
+  int warningLine;
+  const char *nullName;
+  int nullLine;
+};
+
+int lastError() { return static_cast<int>(GetLastError()); }
+
+// Announces the conversion, ends the program on a null block and checks that
+// the block holds `inputBytes` for the pixel count; the pixel count, or -1.
+int64_t begin(const Reports &reports, BYTE *block, int width, int height, int64_t inputBytesPerPixel16ths) {
+  VRXWarningex(module, reports.warningLine, reports.name, performing, lastError());
+  if (block == nullptr) VRXErrorex(module, reports.nullLine, reports.nullName, nullBlock, lastError());
+  const int64_t pixels = vrx::checkedPixelBytes(width, height, 3) < 0 ? -1 : int64_t(width) * height;
+  if (pixels < 0 || GlobalSize(block) < static_cast<SIZE_T>(pixels * inputBytesPerPixel16ths / 16)) {
+    VRXWarningex(module, reports.nullLine, reports.nullName, badSize, lastError());
+    return -1;
+  }
+  return pixels;
+}
+
+inline WORD packEntry(const BYTE *rgb) {
+  return static_cast<WORD>(((rgb[0] & 0xF8) << 7) | ((rgb[1] & 0xF8) << 2) | (rgb[2] >> 3));
+}
+
+std::array<WORD, 256> packedPalette(const BYTE *palette, int entries) {
+  std::array<WORD, 256> packed{};
+  for (int i = 0; i < entries; ++i) packed[i] = packEntry(palette + 3 * i);
+  return packed;
+}
+
+inline void storeWord(BYTE *at, unsigned word) {
+  at[0] = static_cast<BYTE>(word);
+  at[1] = static_cast<BYTE>(word >> 8);
+}
+
+// A 16-bit result block with its spare row; the input goes.
+BYTE *newWordBlock(int64_t pixels, int width) {
+  return vrx::allocatePixels((pixels + width) * 2, true);
+}
+
+BYTE *shrinkTo(BYTE *block, int64_t bytes) {
+  HGLOBAL moved = GlobalReAlloc(block, static_cast<SIZE_T>(bytes ? bytes : 1), GMEM_MOVEABLE);
+  return moved ? static_cast<BYTE *>(moved) : block;
+}
+
+}  // namespace
+
+BYTE *VRXConvertBitmap24To16(BYTE *block, int width, int height) {
+  const int64_t pixels = begin({"VRXConvertBitmap24To16", 75, "VRXConvertBitmap24to16", 93}, block, width, height, 48);
+  if (pixels < 0) return nullptr;
+  const BYTE *from = block;
+  BYTE *to = block;
+  for (int64_t k = 0; k < pixels; ++k, from += 3, to += 2)
+    storeWord(to, (from[0] >> 3) | ((from[1] >> 3) << 5) | ((from[2] >> 3) << 10));
+  return shrinkTo(block, pixels * 2);
+}
+
+BYTE *VRXConvertBitmapABGRTo16(BYTE *block, int width, int height) {
+  const int64_t pixels =
+      begin({"VRXConvertBitmapABGRTo16", 120, "VRXConvertBitmapAGBRto16", 136}, block, width, height, 48);
+  if (pixels < 0) return nullptr;
+  // Pixel k sits one byte late; a block without the byte after the last
+  // pixel gives that pixel no blue rather than reading past the block.
+  const bool hasTrailingByte = GlobalSize(block) > static_cast<SIZE_T>(pixels * 3);
+  for (int64_t k = 0; k < pixels; ++k) {
+    const BYTE *from = block + 3 * k + 1;
+    const BYTE rgb[3] = {from[0], from[1], (k + 1 < pixels || hasTrailingByte) ? from[2] : BYTE(0)};
+    storeWord(block + 2 * k, packEntry(rgb));
+  }
+  return shrinkTo(block, pixels * 2);
+}
+
+BYTE *VRXSwapRB24(BYTE *block, int width, int height) {
+  const int64_t pixels = begin({"VRXSwapRB24", 163, "VRXSwapRB24", 175}, block, width, height, 48);
+  if (pixels < 0) return nullptr;
+  for (BYTE *pixel = block, *end = block + pixels * 3; pixel < end; pixel += 3) std::swap(pixel[0], pixel[2]);
+  return block;
+}
+
+BYTE *VRXConvertBitmap16To24(BYTE *block, int width, int height) {
+  const int64_t pixels = begin({"VRXConvertBitmap16To24", 205, "VRXConvertBitmap16to24", 233}, block, width, height, 32);
+  if (pixels < 0) return nullptr;
+  BYTE *result = vrx::allocatePixels((pixels + width) * 3, false);
+  if (result == nullptr) return nullptr;
+  const BYTE *from = block;
+  BYTE *to = result;
+  for (int64_t k = 0; k < pixels; ++k, from += 2, to += 3) {
+    const unsigned c = from[0] | (from[1] << 8);
+    to[0] = static_cast<BYTE>(c << 3);
+    to[1] = static_cast<BYTE>((c >> 2) & 0xF8);
+    to[2] = static_cast<BYTE>((c >> 7) & 0xF8);
+  }
+  std::memset(to, 0, size_t(width) * 3);
+  vrx::releasePixels(block);
+  return result;
+}
+
+BYTE *VRXConvertBitmap1To16(BYTE *block, int width, int height) {
+  const int64_t pixels = begin({"VRXConvertBitmap1To16", 263, "VRXConvertBitmap1to16", 283}, block, width, height, 2);
+  if (pixels < 0) return nullptr;
+  BYTE *result = newWordBlock(pixels, width);
+  if (result == nullptr) return nullptr;
+  BYTE *to = result;
+  for (int64_t k = 0; k < pixels / 8; ++k)
+    for (int bit = 7; bit >= 0; --bit, to += 2) storeWord(to, (block[k] >> bit) & 1 ? 0xFFFF : 0);
+  vrx::releasePixels(block);
+  return result;
+}
+
+BYTE *VRXConvertBitmap4To16(BYTE *block, int width, int height, BYTE *palette) {
+  const int64_t pixels = begin({"VRXConvertBitmap4To16", 311, "VRXConvertBitmap4to16", 337}, block, width, height, 8);
+  if (pixels < 0) return nullptr;
+  const auto packed = packedPalette(palette, 16);
+  BYTE *result = newWordBlock(pixels, width);
+  if (result == nullptr) return nullptr;
+  BYTE *to = result;
+  for (int64_t k = 0; k < pixels / 2; ++k, to += 4) {
+    storeWord(to, packed[block[k] >> 4]);
+    storeWord(to + 2, packed[block[k] & 0x0F]);
+  }
+  vrx::releasePixels(block);
+  return result;
+}
+
+BYTE *VRXConvertBitmap8To16(BYTE *block, int width, int height, BYTE *palette) {
+  const int64_t pixels = begin({"VRXConvertBitmap8To16", 367, "VRXConvertBitmap8to16", 385}, block, width, height, 16);
+  if (pixels < 0) return nullptr;
+  const auto packed = packedPalette(palette, 256);
+  BYTE *result = newWordBlock(pixels, width);
+  if (result == nullptr) return nullptr;
+  BYTE *to = result;
+  for (int64_t k = 0; k < pixels; ++k, to += 2) storeWord(to, packed[block[k]]);
+  vrx::releasePixels(block);
+  return result;
+}
+
+BYTE *VRXConvertBitmap24To16GREY(BYTE *block, int width, int height, BYTE *palette) {
+  const int64_t pixels =
+      begin({"VRXConvertBitmap24To16GREY", 413, "VRXConvertBitmap24to16GREY", 436}, block, width, height, 48);
+  if (pixels < 0) return nullptr;
+  for (int i = 0; i < 256; ++i) std::memset(palette + 3 * i, i, 3);
+  const auto packed = packedPalette(palette, 256);
+  BYTE *result = newWordBlock(pixels, width);
+  if (result == nullptr) return nullptr;
+  const BYTE *from = block;
+  BYTE *to = result;
+  for (int64_t k = 0; k < pixels; ++k, from += 3, to += 2) storeWord(to, packed[(from[0] + from[1] + from[2]) / 3]);
+  vrx::releasePixels(block);
+  return result;
+}
