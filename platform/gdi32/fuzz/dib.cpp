@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr size_t kInfoBytes = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD);
+// The largest header the GDI accepts (1024 bytes), its masks and a full colour table.
+constexpr size_t kInfoBytes = 1024 + 3 * sizeof(DWORD) + 256 * sizeof(RGBQUAD);
 
 // Bytes of pixels the header asks for: 0 for a picture too large to feed,
 // a token buffer for sizes the GDI must refuse before reading any pixel.
