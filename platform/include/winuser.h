@@ -925,6 +925,23 @@ WINUSERAPI BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon);
 #define LoadBitmap LoadBitmapA
 #define LoadImage LoadImageA
 
+/* Help: headless, a request is written to the agent's transcript. */
+#define HELP_CONTEXT 0x0001L
+#define HELP_QUIT 0x0002L
+#define HELP_INDEX 0x0003L
+#define HELP_CONTENTS 0x0003L
+#define HELP_HELPONHELP 0x0004L
+#define HELP_SETINDEX 0x0005L
+#define HELP_SETCONTENTS 0x0005L
+#define HELP_CONTEXTPOPUP 0x0008L
+#define HELP_FORCEFILE 0x0009L
+#define HELP_FINDER 0x000BL
+#define HELP_KEY 0x0101L
+#define HELP_COMMAND 0x0102L
+#define HELP_PARTIALKEY 0x0105L
+WINUSERAPI BOOL WINAPI WinHelpA(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data);
+#define WinHelp WinHelpA
+
 WINUSERAPI int WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...);
 #define wsprintf wsprintfA
 

@@ -1,4 +1,4 @@
-// Message boxes: a modal dialog of the layer answered by the agent, with one
+// Message boxes and help requests: a modal dialog of the layer answered by the agent, with one
 // transcript entry each, the default button honoured and the owner disabled
 // while the box is up.
 #include <winlayer/agent.h>
@@ -49,6 +49,19 @@ TEST(MessageBoxes, AnsweredByTheAgentAndWrittenToTheTranscript) {
   EXPECT_EQ(MessageBoxA(nullptr, "No owner", nullptr, MB_OK), IDOK);
   EXPECT_EQ(winlayer::agent::transcript().at(0).caption, "Error");
   DestroyWindow(owner);
+  winlayer::agent::reset();
+}
+
+TEST(Help, RequestsGoToTheTranscript) {
+  winlayer::agent::reset();
+  EXPECT_TRUE(WinHelpA(nullptr, "/opt/vorlix/VORLIX.HLP", HELP_FINDER, 0));
+  EXPECT_TRUE(WinHelpA(nullptr, "VORLIX.HLP", HELP_KEY, reinterpret_cast<ULONG_PTR>("engines")));
+  const auto transcript = winlayer::agent::transcript();
+  ASSERT_EQ(transcript.size(), 2u);
+  EXPECT_EQ(transcript[0].kind, "Help");
+  EXPECT_EQ(transcript[0].caption, "/opt/vorlix/VORLIX.HLP");
+  EXPECT_EQ(transcript[0].text, "HELP_FINDER");
+  EXPECT_EQ(transcript[1].text, "HELP_KEY engines");
   winlayer::agent::reset();
 }
 
