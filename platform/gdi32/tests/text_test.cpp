@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -230,4 +231,22 @@ TEST(Fonts, AFontResourceFileMakesItsFamilyUsableAndRemovable) {
   EXPECT_FALSE(RemoveFontResourceA(fot.c_str()));
   testsupport::writeFile(dir.file("junk.ttf"), "not a font");
   EXPECT_EQ(AddFontResourceA(dir.file("junk.ttf").c_str()), 0);
+}
+
+TEST(Text, TwoThreadsDrawAtOnce) {
+  // The sending thread draws while the window thread paints: the shared
+  // font and glyph caches must hold up.
+  auto work = [](int seed) {
+    Canvas canvas(120, 20);
+    for (int i = 0; i < 40; ++i) {
+      HFONT font = arial(-10 - (seed + i) % 7);
+      HGDIOBJ old = SelectObject(canvas.dc, font);
+      TextOutA(canvas.dc, 0, 0, "Sending info please wait...", 27);
+      SelectObject(canvas.dc, old);
+      DeleteObject(font);
+    }
+  };
+  std::thread other(work, 3);
+  work(0);
+  other.join();
 }
