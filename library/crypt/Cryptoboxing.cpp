@@ -54,23 +54,21 @@ bool roomForTheStages(int size) {
 
 // Runs the selected compressors in order; false when memory runs out.
 bool compress(const CryptoboxKey &key, BYTE *&work, LONG &stored, LONG &largest) {
-  BYTE *stage = nullptr;
   for (const Stage &step : kCompressionStages) {
     if (key.*step.flag == 0) continue;
-    const SIZE_T capacity = compressedCapacity(stored);
-    if (stage == nullptr) stage = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, capacity));
-    if (stage == nullptr || !ensureCapacity(stage, capacity)) break;
+    auto *stage = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, compressedCapacity(stored)));
+    if (stage == nullptr) return false;
     const int written = step.compress(work, stage, stored);
-    if (!ensureCapacity(work, static_cast<SIZE_T>(written))) break;
-    std::memcpy(work, stage, static_cast<size_t>(written));
-    stored = written;
-    if (written > largest) largest = written;
+    const bool kept = written >= 0 && ensureCapacity(work, static_cast<SIZE_T>(written));
+    if (kept) {
+      std::memcpy(work, stage, static_cast<size_t>(written));
+      stored = written;
+      if (written > largest) largest = written;
+    }
     GlobalFree(stage);
-    stage = nullptr;
+    if (!kept) return false;
   }
-  const bool completed = stage == nullptr;
-  GlobalFree(stage);
-  return completed;
+  return true;
 }
 
 // The protective transforms; false when memory runs out.
