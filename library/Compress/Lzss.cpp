@@ -42,8 +42,9 @@ void storeByte(int position, BYTE byte) {
     if (position < kLookAhead) window[position + kWindowSize] = byte;
 }
 
-/* The new node takes the old one's parent link; node 0 stands for "none" and
-   may receive a parent like any other slot, as in the stored format's coder. */
+/* The new node takes the old one's parent link. Node 0 stands for "none" yet
+   receives a parent here like any slot, and deleting position 0 later follows
+   that link: match choices, and so the coded bytes, depend on it. */
 void contractNode(int oldNode, int newNode) {
     int parent = tree[oldNode].parent;
     tree[newNode].parent = parent;
