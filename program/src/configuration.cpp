@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "program_dir.h"
+#include "whole_file.h"
 
 namespace vorlix {
 
@@ -90,15 +91,6 @@ void readNumbered(Scanner &scanner, int &number, char (&text)[Capacity]) {
   scanner.value(text, Capacity);
 }
 
-std::vector<char> readWhole(const std::string &path) {
-  const int size = VRXExist(path.c_str()) == 0 ? VRXFilesize(path.c_str()) : -1;
-  if (size <= 0) return {};
-  std::vector<char> bytes(static_cast<size_t>(size));
-  const int got = VRXBload(path.c_str(), bytes.data(), size);
-  bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
-  return bytes;
-}
-
 }  // namespace
 
 Configuration &configuration() {
@@ -128,11 +120,12 @@ void parseConfiguration(const char *text, size_t length, Configuration &config) 
 bool readConfiguration(HWND owner) {
   const std::string source = programFile("Config.src");
   const std::string backup = programFile("Config.bak");
-  std::vector<char> text = readWhole(source);
+  std::vector<char> text;
+  readWholeFile(source, text);
   if (!text.empty()) {
     VRXBsave(backup.c_str(), text.data(), static_cast<int>(text.size()));
   } else {
-    text = readWhole(backup);
+    readWholeFile(backup, text);
     if (text.empty()) {
       MessageBoxA(owner, kCorruptedText, "Security Error", MB_ICONERROR);
       return false;

@@ -20,7 +20,6 @@ namespace vorlix {
 
 namespace {
 
-constexpr char kSeparator[] = "---------------------------------------------------------------\r\n";
 constexpr unsigned kThreadStackSize = 3000;
 
 SiteForm *form = nullptr;
@@ -145,7 +144,7 @@ void runSession() {
   if (view.showWarning) view.showWarning(warning.c_str());
 
   logText("Entering auto registration process\r\n\r\n");
-  logText(kSeparator);
+  logText(kLogSeparator);
   for (int engine = 0; engine < kEngineCount; ++engine) {
     if (sendingFlag == 0) {
       logText("Operation Canceled\r\n");

@@ -12,6 +12,8 @@ namespace vorlix {
 
 constexpr size_t kLogCapacity = 200000;
 constexpr size_t kTranscriptCapacity = 200000;
+// The line between the steps of a session: 63 hyphens.
+constexpr char kLogSeparator[] = "---------------------------------------------------------------\r\n";
 
 // Empties the log; the transcript keeps what it holds.
 void clearLog();

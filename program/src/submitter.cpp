@@ -12,13 +12,13 @@
 #include "requests.h"
 #include "sending_session.h"
 #include "session_log.h"
+#include "whole_file.h"
 
 namespace vorlix {
 
 namespace {
 
 constexpr size_t kWorkBufferSize = 32000;
-constexpr char kSeparator[] = "---------------------------------------------------------------\r\n";
 constexpr char kSendingInfo[] = "Sending info please wait...\r\n";
 constexpr char kNotEnoughMemory[] = "Internal Error :Not enough memory\r\n";
 
@@ -38,13 +38,6 @@ std::vector<char> takePage(void *block, size_t length) {
   std::vector<char> page(static_cast<char *>(block), static_cast<char *>(block) + length);
   GlobalFree(block);
   return page;
-}
-
-bool readWholeFile(const std::string &path, std::vector<char> &bytes) {
-  const int size = VRXExist(path.c_str()) == 0 ? VRXFilesize(path.c_str()) : -1;
-  if (size < 0) return false;
-  bytes.assign(static_cast<size_t>(size), '\0');
-  return size == 0 || VRXBload(path.c_str(), bytes.data(), size) == size;
 }
 
 void extractText(std::vector<char> &page, const SiteForm &form) {
@@ -87,7 +80,7 @@ int submit(int engine, SiteForm &form, const OutsideWorld &world, const SessionV
   const char *host = world.engineHosts[engine].c_str();
   if (view.showLogo) view.showLogo(submission.logo);
   logText("\r\n");
-  logText(kSeparator);
+  logText(kLogSeparator);
   logText(submission.logName);
 
   if (engine == kLinkStar) correctLinkstarCategories(form);

@@ -1,9 +1,5 @@
 // The headless send command runs the real sending dialog: the agent presses
 // SEND and the command stops the dialog once the session has ended.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <standin.h>
 #include <testsupport/files.h>
 #include <vrx32.h>
@@ -17,6 +13,7 @@
 #include <string>
 
 #include "headless_send.h"
+#include "loopback.h"
 #include "options.h"
 #include "program_exports.h"
 #include "project_file.h"
@@ -83,15 +80,7 @@ TEST_F(HeadlessSend, RunsTheSendingDialogToTheReport) {
 }
 
 TEST_F(HeadlessSend, AnUnreachableMakerSiteEndsWithTheReason) {
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
-  ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
-  ::close(probe);
-  makerSite("127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+  makerSite(closedLoopbackHost());
 
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();

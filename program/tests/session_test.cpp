@@ -1,9 +1,5 @@
 // Whole sending sessions against the stand-in on loopback, with time running
 // fast (the layer's pace) and the agent answering the questions.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <standin.h>
 #include <testsupport/files.h>
 #include <vrx32.h>
@@ -21,6 +17,7 @@
 #include <vector>
 
 #include "configuration.h"
+#include "loopback.h"
 #include "engines.h"
 #include "options.h"
 #include "report.h"
@@ -38,19 +35,6 @@ namespace {
 
 constexpr char kEmptyPage[] = "<HTML><BODY>not sent</BODY></HTML>";
 constexpr char kNoAnswerPage[] = "<HTML><BODY>no answer</BODY></HTML>";
-
-// A port of 127.0.0.1 where nothing listens.
-int closedPort() {
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
-  ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
-  ::close(probe);
-  return ntohs(address.sin_port);
-}
 
 // The request object as the internet client sends it.
 std::string escaped(const std::string &request, int encoding) {
@@ -268,7 +252,7 @@ TEST_F(Session, SendWhileSendingIsRefused) {
 }
 
 TEST_F(Session, OnlyTheSecondOfTwoMakerHostsAnswers) {
-  const std::string deadHost = "127.0.0.1:" + std::to_string(closedPort());
+  const std::string deadHost = closedLoopbackHost();
   writeLocalConfig({deadHost, server.host()});
   ASSERT_EQ(run(), SessionEnd::completed);
   EXPECT_EQ(logText().find("Failed"), std::string::npos);
@@ -280,7 +264,7 @@ TEST_F(Session, OnlyTheSecondOfTwoMakerHostsAnswers) {
 }
 
 TEST_F(Session, NoMakerHostAnswersEndsTheSessionWithoutReport) {
-  writeLocalConfig({"127.0.0.1:" + std::to_string(closedPort())});
+  writeLocalConfig({closedLoopbackHost()});
   EXPECT_EQ(run(), SessionEnd::failed);
   const std::string log = logText();
   EXPECT_EQ(log.substr(log.find("Internet Open : OK\r\n")),
