@@ -102,6 +102,11 @@ BYTE *VRXExtractCRY(CryHeader *header, const CryptoboxKey *key, const char *arch
   if (length == header->originalSize) {
     if (output != nullptr) VRXBsave(output, data, length);
   } else {
+    // The caller knows only the header's size: reading that many bytes of
+    // the block must stay inside it, the missing ones reading as zeros.
+    if (length < header->originalSize && ensureCapacity(data, static_cast<SIZE_T>(header->originalSize))) {
+      std::memset(data + length, 0, static_cast<size_t>(header->originalSize - length));
+    }
     warn(owner, kSizeMismatch);
   }
   header->data = data;

@@ -309,9 +309,35 @@ TEST_F(CryptoboxTest, ForeignAndDamagedArchivesEndInTheirMessages) {
     } else {
       EXPECT_NE(std::find(documented.begin(), documented.end(), messages[0].text), documented.end())
           << messages[0].text;
+      // Data that comes back despite a wrong size still covers the size the
+      // header gives.
+      if (data != nullptr) {
+        EXPECT_GE(GlobalSize(data), static_cast<SIZE_T>(header.originalSize));
+      }
     }
     GlobalFree(data);
   }
+}
+
+TEST_F(CryptoboxTest, WrongRestoredSizeGivesTheDataButDoesNotSaveIt) {
+  const std::string source = dir.file("plain.txt"), archive = dir.file("plain.cry");
+  writeFile(source, "hello, box");
+  box(keyWith("k"), source, archive);
+  std::string file = readFile(archive);
+  storeLong(file, 4, 50);
+  writeFile(archive, file);
+  const std::string output = dir.file("restored.txt");
+  CryHeader header;
+  std::memset(&header, 0, sizeof header);
+  CryptoboxKey key = keyWith("k");
+  BYTE *data = VRXExtractCRY(&header, &key, archive.c_str(), output.c_str(), kOwner);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(lastMessage(), "Error while UnCryptoboxing!");
+  EXPECT_FALSE(testsupport::fileExists(output));
+  EXPECT_EQ(std::string(reinterpret_cast<char *>(data), 10), "hello, box");
+  ASSERT_GE(GlobalSize(data), 50u);
+  EXPECT_EQ(std::string(reinterpret_cast<char *>(data) + 10, 40), std::string(40, '\0'));
+  GlobalFree(data);
 }
 
 TEST_F(CryptoboxTest, MissingOrEmptySourceIsNotFound) {
