@@ -137,6 +137,13 @@ bool pressKey(HWND window, int virtualKey) {
          }) != 0;
 }
 
+bool close(HWND window) {
+  return runOnWindowThread(window, [window]() -> LRESULT {
+           callProcedure(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+           return TRUE;
+         }) != 0;
+}
+
 std::string text(HWND window) {
   const int length = GetWindowTextLengthA(window);
   std::string buffer(static_cast<size_t>(length) + 1, '\0');
@@ -195,6 +202,7 @@ int WinLayerAgentType(HWND control, const char *text) {
   return text != nullptr && winlayer::agent::type(control, text);
 }
 int WinLayerAgentPressKey(HWND window, int virtualKey) { return winlayer::agent::pressKey(window, virtualKey); }
+int WinLayerAgentClose(HWND window) { return winlayer::agent::close(window); }
 int WinLayerAgentGetText(HWND window, char *buffer, int size) {
   const std::string shown = winlayer::agent::text(window);
   if (buffer != nullptr && size > 0) {

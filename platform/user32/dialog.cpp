@@ -249,7 +249,8 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
   if (!window->dialog->modal) {
     if (ownedByCallingThread(*window)) ShowWindow(dialog, SW_HIDE);
   }
-  wakeThread(window->threadId);
+  // The modal loop waits for a message: this one makes it look at the end.
+  PostMessageA(dialog, WM_NULL, 0, 0);
   return TRUE;
 }
 

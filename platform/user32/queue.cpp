@@ -293,6 +293,8 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
   }
+  // Waiting for a window that does not exist would never end.
+  if (window != nullptr && window != reinterpret_cast<HWND>(-1) && !checkedWindow(window)) return -1;
   fetchMessage(message, window, first, last, true, true);
   return message->message != WM_QUIT;
 }

@@ -68,6 +68,8 @@ WINLAYER_EXPORT bool clickAt(HWND window, int x, int y);
 WINLAYER_EXPORT bool type(HWND control, const std::string &text);
 // Presses and releases one virtual key in the focused window of `window`'s thread.
 WINLAYER_EXPORT bool pressKey(HWND window, int virtualKey);
+// Closes a window as its title bar's close box would (WM_SYSCOMMAND SC_CLOSE).
+WINLAYER_EXPORT bool close(HWND window);
 // What a window shows as its text.
 WINLAYER_EXPORT std::string text(HWND window);
 // The first visible top-level window with this title, or null.
@@ -80,6 +82,25 @@ WINLAYER_EXPORT std::vector<TranscriptEntry> transcript();
 // Forgets the transcript and every scripted answer.
 WINLAYER_EXPORT void reset();
 
+// The common dialogs (open, save, colour, font, print). Each takes the next
+// queued answer; with none left a person is taken to cancel it.
+struct CommonDialogAnswer {
+  bool ok = false;        // false: Cancel
+  std::string path;       // file dialogs: the name typed; print: the PDF to write
+  int filterIndex = 0;    // file dialogs: the filter chosen (1-based), 0 keeps the caller's
+  COLORREF color = 0;     // colour dialog
+  std::string face;       // font dialog: the face ("" keeps the initial one)
+  int pointSize = 0;      // font dialog: whole points (0 keeps the initial size)
+  bool bold = false;      // font dialog
+  bool italic = false;    // font dialog
+  int copies = 0;         // print dialog: 0 keeps the caller's
+};
+WINLAYER_EXPORT void queueCommonDialogAnswer(const CommonDialogAnswer &answer);
+// The answer for the common dialog being shown (used by the dialogs).
+WINLAYER_EXPORT CommonDialogAnswer nextCommonDialogAnswer();
+// Forgets the queued common-dialog answers.
+WINLAYER_EXPORT void clearCommonDialogAnswers();
+
 }  // namespace winlayer::agent
 #endif
 
@@ -89,6 +110,7 @@ WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentClick(HWND control);
 WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentClickAt(HWND window, int x, int y);
 WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentType(HWND control, const char *text);
 WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentPressKey(HWND window, int virtualKey);
+WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentClose(HWND window);
 /* Copies the window's text (cut to size - 1 characters); returns its length. */
 WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentGetText(HWND window, char *buffer, int size);
 WINLAYER_EXTERN_C WINLAYER_EXPORT HWND WinLayerAgentFindWindow(const char *title);

@@ -145,6 +145,18 @@ TEST_F(Dialogs, SendsFromAWorkerAreServedInsideTheModalLoop) {
   stop = true;
   worker.join();
   EXPECT_STREQ(settings.name, "from worker");
+
+  // A worker may end the dialog itself, as a download ends its progress dialog.
+  winlayer::agent::setDialogHandler([&](HWND dialog) { worker = std::thread([dialog] { EndDialog(dialog, 9); }); });
+  EXPECT_EQ(DialogBoxParamA(nullptr, "SETTINGS", owner, SettingsProcedure, 0), 9);
+  worker.join();
+}
+
+TEST_F(Dialogs, TheTitleBarsCloseBoxCancels) {
+  winlayer::agent::setDialogHandler([](HWND dialog) { winlayer::agent::close(dialog); });
+  EXPECT_EQ(DialogBoxParamA(nullptr, "SETTINGS", owner, SettingsProcedure, 0), IDCANCEL);
+  MSG message;
+  EXPECT_EQ(GetMessageA(&message, reinterpret_cast<HWND>(0x7777), 0, 0), -1);  // no such window to wait for
 }
 
 INT_PTR CALLBACK ModelessProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
