@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <winlayer/surface.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -43,7 +44,7 @@ inline COLORREF colorrefFromPixel(uint32_t pixel) {
   return ((pixel >> 16) & 0xFF) | (pixel & 0xFF00) | ((pixel & 0xFF) << 16);
 }
 
-enum class Kind { Pen, Brush, Font, Bitmap, Palette, DC };
+enum class Kind { Pen, Brush, Font, Bitmap, Palette, Region, DC };
 
 struct Object {
   explicit Object(Kind k) : kind(k) {}
@@ -75,6 +76,11 @@ struct Font : Object {
 struct Palette : Object {
   Palette() : Object(Kind::Palette) {}
   std::vector<PALETTEENTRY> entries;
+};
+
+struct Region : Object {
+  Region() : Object(Kind::Region) {}
+  RECT rect{0, 0, 0, 0};  // empty regions are all zero
 };
 
 struct Bitmap : Object {

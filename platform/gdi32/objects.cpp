@@ -216,6 +216,9 @@ HGDIOBJ WINAPI SelectObject(HDC dcHandle, HGDIOBJ handle) {
       attachBitmap(*dc, bitmap);
       return previousHandle(previous);
     }
+    case Kind::Region:
+      // Selecting a region clips to it and answers the kind of clip left.
+      return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SelectClipRgn(dcHandle, handle)));
     default: return nullptr;  // palettes go through SelectPalette
   }
 }
@@ -248,6 +251,7 @@ DWORD WINAPI GetObjectType(HGDIOBJ handle) {
     case Kind::Font: return OBJ_FONT;
     case Kind::Bitmap: return OBJ_BITMAP;
     case Kind::Palette: return OBJ_PAL;
+    case Kind::Region: return OBJ_REGION;
     case Kind::DC:
       return static_cast<DeviceContext *>(object)->type == DeviceContext::Type::Memory ? OBJ_MEMDC : OBJ_DC;
   }

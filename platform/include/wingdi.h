@@ -433,6 +433,14 @@ WINGDIAPI COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
 #define SIMPLEREGION 2
 #define COMPLEXREGION 3
 
+/* Regions: rectangles only */
+WINGDIAPI HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom);
+WINGDIAPI HRGN WINAPI CreateRectRgnIndirect(const RECT *rect);
+WINGDIAPI BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom);
+WINGDIAPI int WINAPI GetRgnBox(HRGN region, LPRECT rect);
+WINGDIAPI int WINAPI OffsetRgn(HRGN region, int x, int y);
+WINGDIAPI int WINAPI SelectClipRgn(HDC dc, HRGN region);
+
 /* Pens and brushes */
 WINGDIAPI HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 WINGDIAPI HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH *brush);

@@ -95,3 +95,32 @@ TEST(SurfaceDC, DrawingStaysInsideASurfaceThatShrankUnderTheDC) {
   winlayer::gdi::releaseSurfaceDC(dc);
   winlayer::gdi::destroySurface(surface);
 }
+
+TEST(SurfaceDC, AClipRegionLimitsDrawingUntilItIsRemoved) {
+  auto *surface = winlayer::gdi::createSurface(10, 10);
+  HDC dc = winlayer::gdi::createSurfaceDC(surface, POINT{2, 2}, RECT{2, 2, 10, 10});
+  HRGN region = CreateRectRgn(1, 1, 3, 3);  // surface 3..5 through the DC's origin
+  EXPECT_EQ(SelectClipRgn(dc, region), SIMPLEREGION);
+  EXPECT_TRUE(DeleteObject(region));  // the DC keeps its own copy of the clip
+  RECT all{-5, -5, 20, 20};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  const uint32_t *pixels = winlayer::gdi::surfacePixels(surface);
+  EXPECT_EQ(pixels[3 * 10 + 3], 0xFFFFFFu);
+  EXPECT_EQ(pixels[4 * 10 + 4], 0xFFFFFFu);
+  EXPECT_EQ(pixels[5 * 10 + 5], 0u);
+  EXPECT_EQ(pixels[2 * 10 + 2], 0u);
+  RECT box{};
+  EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+  EXPECT_EQ(box.left, 1);
+  EXPECT_EQ(box.right, 3);
+  EXPECT_EQ(SelectClipRgn(dc, nullptr), SIMPLEREGION);
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+  EXPECT_EQ(pixels[9 * 10 + 9], 0x808080u);
+  EXPECT_EQ(pixels[1 * 10 + 1], 0u);  // still inside the DC's own area
+  HRGN empty = CreateRectRgn(5, 5, 5, 9);
+  RECT emptyBox{};
+  EXPECT_EQ(GetRgnBox(empty, &emptyBox), NULLREGION);
+  DeleteObject(empty);
+  winlayer::gdi::releaseSurfaceDC(dc);
+  winlayer::gdi::destroySurface(surface);
+}
