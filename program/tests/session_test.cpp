@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -115,8 +116,9 @@ class Session : public ::testing::Test {
   }
 
   // Runs one session to its end and returns how it ended.
-  SessionEnd run() {
+  SessionEnd run(std::function<void(int)> showLogo = nullptr) {
     SessionView view;
+    view.showLogo = std::move(showLogo);
     view.post = [this](UINT message) {
       std::lock_guard<std::mutex> lock(seenGuard);
       posted.push_back(message);
@@ -237,6 +239,31 @@ TEST_F(Session, StopBetweenEnginesLeavesThePreviousReport) {
   const std::string log = logText();
   EXPECT_EQ(log.substr(log.size() - 20), "Operation Canceled\r\n");
   EXPECT_TRUE(engineRequestLines().empty());
+}
+
+TEST_F(Session, StopDuringAnEngineStillWritesTheReport) {
+  fillForm();
+  EXPECT_EQ(run([](int logo) {
+              if (logo == 110) pressStop();  // Lycos
+            }),
+            SessionEnd::completed);
+  const std::string report = readFile(home.file("report.htm"));
+  EXPECT_NE(report.find("<IMG SRC=\"lycos.JPG\" HEIGHT=60 WIDTH=128>Your registration has been sent correctly\r\nOK\r\n"
+                        "<P>&nbsp;</P></UL></BODY></HTML>"),
+            std::string::npos)
+      << "the entry stays open: no rule after the stopped engine";
+  EXPECT_EQ(report.find("opentext.JPG"), std::string::npos);
+  EXPECT_EQ(posted.back(), kSessionDoneMessage);
+}
+
+TEST_F(Session, VerboseModeLogsThePageText) {
+  setFlag(form, field::sendHotBot, 1);
+  setText(form, field::urlHotBot, "http://site.test/");
+  setWord(form, field::verbose, 8);
+  ASSERT_EQ(run(), SessionEnd::completed);
+  const std::string log = logText();
+  EXPECT_EQ(log.substr(log.find("HOTBOT\r\n")),
+            "HOTBOT\r\nOK\r\nHotBot\r\nHotBot\r\nThank you! Your site has been added to our listing.\r\n");
 }
 
 TEST_F(Session, SendWhileSendingIsRefused) {
