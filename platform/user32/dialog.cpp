@@ -168,12 +168,16 @@ HWND createDialog(HINSTANCE instance, const void *data, HWND owner, DLGPROC proc
       procedure(handle, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) != 0 && IsWindow(handle))
     focusDialogControl(handle, firstTabStop(handle));
   if (!IsWindow(handle)) return nullptr;
-  if ((dialog.style & WS_VISIBLE) && !modal) {
-    ShowWindow(handle, SW_SHOWNORMAL);
-    UpdateWindow(handle);
-    winlayer::agent::dialogShown(handle);
-  }
+  if ((dialog.style & WS_VISIBLE) && !modal) ShowWindow(handle, SW_SHOWNORMAL);
   return IsWindow(handle) ? handle : nullptr;
+}
+
+void announceDialog(HWND handle) {
+  DialogState *state = dialogStateOf(handle);
+  if (state == nullptr || state->quiet || state->announced) return;
+  state->announced = true;
+  UpdateWindow(handle);
+  winlayer::agent::dialogShown(handle);
 }
 
 INT_PTR runModalDialog(HWND handle, HWND owner) {
@@ -183,8 +187,7 @@ INT_PTR runModalDialog(HWND handle, HWND owner) {
   if (disableOwner) EnableWindow(owner, FALSE);
   if (!state->ended) {
     ShowWindow(handle, SW_SHOWNORMAL);
-    UpdateWindow(handle);
-    if (!state->quiet) winlayer::agent::dialogShown(handle);
+    announceDialog(handle);
   }
   bool quit = false;
   int quitCode = 0;

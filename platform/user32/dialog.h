@@ -51,7 +51,11 @@ struct DialogState {
   HWND focusBeforeDeactivation = nullptr;
   bool modal = false;
   bool quiet = false;  // message boxes leave no dialog entries in the transcript
+  bool announced = false;  // the agent has been told that it is on screen
 };
+
+// Tells the agent once that a dialog is on screen (painted first).
+void announceDialog(HWND dialog);
 
 DialogState *dialogStateOf(HWND dialog);
 // Creates the dialog window and its controls and sends WM_INITDIALOG; shows it

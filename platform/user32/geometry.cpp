@@ -2,6 +2,7 @@
 // hiding, and the screen metrics that the non-client area uses.
 #include <algorithm>
 
+#include "dialog.h"
 #include "window.h"
 #include "winlayer/screen.h"
 
@@ -172,6 +173,9 @@ BOOL WINAPI ShowWindow(HWND handle, int command) {
   const bool activate = show && window->parent == nullptr && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
                         command != SW_SHOWMINNOACTIVE;
   if (activate && activeOfThread() != handle) SetActiveWindow(handle);
+  // A modeless dialog is announced to the agent when it first shows; a modal
+  // one by its loop, once the owner is disabled.
+  if (show && window->dialog && !window->dialog->modal && IsWindow(handle)) announceDialog(handle);
   return wasVisible;
 }
 

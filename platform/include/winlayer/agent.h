@@ -49,8 +49,9 @@ WINLAYER_EXPORT int defaultMessageBoxAnswer(UINT type);
 // Name of an answer id ("OK", "Cancel", "Yes", ...).
 WINLAYER_EXPORT const char *answerName(int answer);
 
-// A handler that acts on every dialog once it is shown (modal or modeless),
-// on the dialog's thread; an empty function removes it.
+// A handler that acts on every dialog once it is first on screen (modal or
+// modeless; message boxes are answered through the handler above), on the
+// dialog's thread; an empty function removes it.
 WINLAYER_EXPORT void setDialogHandler(std::function<void(HWND dialog)> handler);
 // Called by the window manager when a dialog is on screen.
 WINLAYER_EXPORT void dialogShown(HWND dialog);

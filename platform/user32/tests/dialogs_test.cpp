@@ -169,9 +169,14 @@ INT_PTR CALLBACK ModelessProcedure(HWND dialog, UINT message, WPARAM wParam, LPA
 }
 
 TEST_F(Dialogs, ModelessDialogPumpedByGetMessage) {
+  int announced = 0;
+  winlayer::agent::setDialogHandler([&](HWND) { ++announced; });
   HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(IDD_NUMBERED), nullptr, ModelessProcedure, 0);
   ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(announced, 0);  // not on screen yet
   ShowWindow(dialog, SW_SHOW);
+  ShowWindow(dialog, SW_SHOW);
+  EXPECT_EQ(announced, 1);
   EXPECT_TRUE(IsWindowEnabled(owner));
   PostMessageA(GetDlgItem(dialog, 201), WM_KEYDOWN, VK_ESCAPE, 0);  // as the keyboard would
   MSG message;
