@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libcairo2-dev
   fonts-dejavu-core fonts-liberation2
   clang libclang-rt-14-dev
+  imagemagick python3-pil
 )
 
 missing=()
