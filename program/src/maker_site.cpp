@@ -5,6 +5,7 @@
 #include "configuration.h"
 #include "program_dir.h"
 #include "sending_session.h"
+#include "version_check.h"
 
 namespace vorlix {
 
@@ -53,12 +54,8 @@ void offerNewerVersion(const SessionView &view) {
                   "Question", MB_ICONQUESTION | MB_OKCANCEL) != IDOK)
     return;
   const std::string url = config.version1Url;
-  Page program(view.download ? view.download(url.c_str()) : nullptr);
-  if (program.data == nullptr) return;
-  const std::string path = view.chooseSavePath ? view.chooseSavePath(lastSegment(url).c_str()) : std::string();
-  if (!path.empty()) VRXBsave(path.c_str(), program.data, VRXInternetFileSize);
-  MessageBoxA(view.dialog, "File loaded successfully !\r\nDon't forget to run this file in order to update VORLIX!",
-              "Info", MB_ICONINFORMATION);
+  if (void *program = view.download ? view.download(url.c_str()) : nullptr)
+    keepDownloadedProgram(view.dialog, program, url, view.chooseSavePath);
 }
 
 bool isInformationFileName(const std::string &name) {

@@ -180,6 +180,8 @@ void setupSession(SiteForm *sessionForm, const OutsideWorld &outside, SessionVie
 int newInformationFileCount() { return newInfoFiles; }
 void resetNewInformationFileCount() { newInfoFiles = 0; }
 
+int lastMakerSiteIndex() { return makerSiteIndex; }
+
 int sessionsStarted() { return startedSessions; }
 
 bool sending() { return sendingFlag != 0; }

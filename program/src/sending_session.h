@@ -21,6 +21,8 @@ enum class SessionEnd {
 // The form, the outside world and the view that the next sessions use.
 void setupSession(SiteForm *form, const OutsideWorld &world, SessionView view);
 
+// The maker site that answered the connection check of the last session.
+int lastMakerSiteIndex();
 // How many sessions SEND has started so far.
 int sessionsStarted();
 // 1 while a session runs.
