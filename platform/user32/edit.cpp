@@ -181,6 +181,7 @@ int positionAt(HWND handle, int x) {
 }  // namespace
 
 LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (windowStyle(handle) & ES_MULTILINE) return MultiLineEditProcedure(handle, message, wParam, lParam);
   EditState &state = controlState<EditState>(handle);
   switch (message) {
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;

@@ -1,0 +1,124 @@
+// The multi-line edit: its lines, scrolling a large text to its last line,
+// and typing across line breaks.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+HWND makeParent() {
+  static const char *name = [] {
+    WNDCLASSEXA description{};
+    description.cbSize = sizeof description;
+    description.lpfnWndProc = DefWindowProcA;
+    description.lpszClassName = "EditParent";
+    EXPECT_NE(RegisterClassExA(&description), 0);
+    return "EditParent";
+  }();
+  return CreateWindowExA(0, name, "Log", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 420, 260, nullptr, nullptr, nullptr,
+                         nullptr);
+}
+
+class MultiLineEdit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    parent = makeParent();
+    edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 400, 200,
+                           parent, reinterpret_cast<HMENU>(1002), nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+  }
+  void TearDown() override { DestroyWindow(parent); }
+  LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessageA(edit, message, wParam, lParam); }
+  std::string text() {
+    std::string out(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
+    out.resize(static_cast<size_t>(GetWindowTextA(edit, &out[0], static_cast<int>(out.size()))));
+    return out;
+  }
+  // Whether any text is drawn in the client rows [top, bottom).
+  bool inkBetween(int top, int bottom) {
+    UpdateWindow(parent);
+    HDC dc = GetDC(edit);
+    bool ink = false;
+    for (int y = top; y < bottom && !ink; ++y)
+      for (int x = 0; x < 120 && !ink; ++x) {
+        const COLORREF pixel = GetPixel(dc, x, y);
+        ink = GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 384;
+      }
+    ReleaseDC(edit, dc);
+    return ink;
+  }
+  HWND parent = nullptr;
+  HWND edit = nullptr;
+};
+
+TEST_F(MultiLineEdit, BreaksLinesAtCrLf) {
+  SetWindowTextA(edit, "one\r\ntwo\r\n\r\nfour");
+  EXPECT_EQ(send(EM_GETLINECOUNT), 4);
+  struct Case {
+    int position;
+    int line;
+    int lineLength;
+  } cases[] = {{0, 0, 3}, {4, 0, 3}, {5, 1, 3}, {10, 2, 0}, {12, 3, 4}, {16, 3, 4}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(send(EM_LINEFROMCHAR, c.position), c.line) << c.position;
+    EXPECT_EQ(send(EM_LINELENGTH, c.position), c.lineLength) << c.position;
+  }
+  EXPECT_EQ(send(EM_LINEINDEX, 3), 12);
+  EXPECT_EQ(send(EM_LINEINDEX, 4), -1);
+  char line[16] = {};
+  *reinterpret_cast<WORD *>(line) = sizeof line;
+  ASSERT_EQ(send(EM_GETLINE, 3, reinterpret_cast<LPARAM>(line)), 4);
+  EXPECT_EQ(std::string(line, 4), "four");
+  SetWindowTextA(edit, "");
+  EXPECT_EQ(send(EM_GETLINECOUNT), 1);
+}
+
+TEST_F(MultiLineEdit, ScrollsALargeTextToItsLastLine) {
+  // A log of 200000 bytes whose only visible text is its last line.
+  std::string log;
+  for (int i = 0; i < 39999; ++i) log += "   \r\n";
+  log += "WWWW";
+  send(EM_LIMITTEXT, 0);
+  SetWindowTextA(edit, log.c_str());
+  const int lines = static_cast<int>(send(EM_GETLINECOUNT));
+  ASSERT_EQ(lines, 40000);
+  EXPECT_FALSE(inkBetween(0, 200));
+
+  send(EM_LINESCROLL, 0, lines);
+  const int first = static_cast<int>(send(EM_GETFIRSTVISIBLELINE));
+  EXPECT_GT(first, lines - 20);
+  EXPECT_LT(first, lines);
+  EXPECT_TRUE(inkBetween(0, 200));
+
+  send(EM_SETSEL, 0, 0);
+  send(EM_SCROLLCARET);
+  EXPECT_EQ(send(EM_GETFIRSTVISIBLELINE), 0);
+  send(EM_LINESCROLL, 0, -5);
+  EXPECT_EQ(send(EM_GETFIRSTVISIBLELINE), 0);
+  send(EM_SETSEL, static_cast<WPARAM>(log.size()), static_cast<LPARAM>(log.size()));
+  send(EM_SCROLLCARET);
+  EXPECT_EQ(send(EM_GETFIRSTVISIBLELINE), first);
+}
+
+TEST_F(MultiLineEdit, TypesAcrossLineBreaksUnlessReadOnly) {
+  SetFocus(edit);
+  for (char c : std::string("ab\rcd")) send(WM_CHAR, static_cast<unsigned char>(c));
+  EXPECT_EQ(text(), "ab\r\ncd");
+  send(WM_KEYDOWN, VK_UP);
+  send(WM_CHAR, 'X');
+  EXPECT_EQ(text(), "abX\r\ncd");  // the caret kept its column on the line above
+  send(WM_KEYDOWN, VK_DOWN);
+  send(WM_KEYDOWN, VK_HOME);
+  send(WM_CHAR, '\b');  // the line break goes as a whole
+  EXPECT_EQ(text(), "abXcd");
+  EXPECT_EQ(send(EM_GETLINECOUNT), 1);
+  EXPECT_TRUE(send(EM_GETMODIFY));
+
+  send(EM_SETREADONLY, TRUE);
+  send(WM_CHAR, 'Y');
+  send(WM_KEYDOWN, VK_DELETE);
+  EXPECT_EQ(text(), "abXcd");
+}
+
+}  // namespace
