@@ -39,17 +39,35 @@ void click(HWND handle) {
   notifyParent(handle, BN_CLICKED);
 }
 
+// A 12-pixel round button: shadowed upper-left rim, lit lower-right rim,
+// white inside, a dot when checked.
+void drawRadio(HDC dc, RECT box, UINT check) {
+  static const int halfWidths[12] = {2, 4, 5, 5, 6, 6, 6, 6, 5, 5, 4, 2};
+  const int middle = box.left + 6;
+  for (int row = 0; row < 12; ++row) {
+    const int half = halfWidths[row];
+    const int y = box.top + row;
+    RECT span{middle - half, y, middle + half, y + 1};
+    FillRect(dc, &span, GetSysColorBrush(row < 6 ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
+    RECT inside{middle - half + 1, y, middle + half - 1, y + 1};
+    if (row > 0 && row < 11) FillRect(dc, &inside, GetSysColorBrush(COLOR_WINDOW));
+  }
+  if (check != BST_UNCHECKED) {
+    RECT dot{middle - 2, box.top + 4, middle + 2, box.top + 8};
+    FillRect(dc, &dot, GetSysColorBrush(COLOR_WINDOWTEXT));
+  }
+}
+
 void drawBox(HDC dc, RECT box, UINT check, bool radio) {
+  if (radio) {
+    drawRadio(dc, box, check);
+    return;
+  }
   FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
   RECT edge = box;
   DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
   if (check == BST_UNCHECKED) return;
   HBRUSH mark = GetSysColorBrush(check == BST_INDETERMINATE ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
-  if (radio) {
-    RECT dot{box.left + 4, box.top + 4, box.right - 4, box.bottom - 4};
-    FillRect(dc, &dot, mark);
-    return;
-  }
   // A tick of three strokes, as in the 95 check box.
   for (int i = 0; i < 7; ++i) {
     int x = box.left + 3 + i;
