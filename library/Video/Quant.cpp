@@ -27,8 +27,10 @@ struct Box {
   int vol;
 };
 
+// Unsigned sums: a box total taken from eight reads stays exact modulo 2^32
+// even where the running totals of a very large picture wrap.
 struct Moments {
-  std::vector<int32_t> weight, sumRed, sumGreen, sumBlue;
+  std::vector<uint32_t> weight, sumRed, sumGreen, sumBlue;
   std::vector<float> squares;
   void clear() {
     weight.assign(cells, 0);
@@ -62,10 +64,10 @@ void histogram(const BYTE *pixels, int64_t count, uint32_t *cellOfPixel) {
 // Turns the counts into moments cumulated over r' <= r, g' <= g, b' <= b.
 void cumulate() {
   for (int r = 1; r < lattice; ++r) {
-    int32_t area[lattice] = {}, areaRed[lattice] = {}, areaGreen[lattice] = {}, areaBlue[lattice] = {};
+    uint32_t area[lattice] = {}, areaRed[lattice] = {}, areaGreen[lattice] = {}, areaBlue[lattice] = {};
     float areaSquares[lattice] = {};
     for (int g = 1; g < lattice; ++g) {
-      int32_t line = 0, lineRed = 0, lineGreen = 0, lineBlue = 0;
+      uint32_t line = 0, lineRed = 0, lineGreen = 0, lineBlue = 0;
       float lineSquares = 0.0f;
       for (int b = 1; b < lattice; ++b) {
         const int here = at(r, g, b), below = here - lattice * lattice;
@@ -96,7 +98,7 @@ T volume(const Box &c, const std::vector<T> &m) {
 }
 
 // The part of a box's sum that lies on its lower face along `axis`, negated.
-int32_t bottom(const Box &c, Axis axis, const std::vector<int32_t> &m) {
+uint32_t bottom(const Box &c, Axis axis, const std::vector<uint32_t> &m) {
   switch (axis) {
     case red:
       return -m[at(c.r0, c.g1, c.b1)] + m[at(c.r0, c.g1, c.b0)] + m[at(c.r0, c.g0, c.b1)] - m[at(c.r0, c.g0, c.b0)];
@@ -108,7 +110,7 @@ int32_t bottom(const Box &c, Axis axis, const std::vector<int32_t> &m) {
 }
 
 // The box's sum up to plane `position` along `axis`, less the bottom part.
-int32_t top(const Box &c, Axis axis, int position, const std::vector<int32_t> &m) {
+uint32_t top(const Box &c, Axis axis, int position, const std::vector<uint32_t> &m) {
   switch (axis) {
     case red:
       return m[at(position, c.g1, c.b1)] - m[at(position, c.g1, c.b0)] - m[at(position, c.g0, c.b1)] +
@@ -131,15 +133,15 @@ float variance(const Box &c) {
 }
 
 struct Totals {
-  int32_t red, green, blue, weight;
+  uint32_t red, green, blue, weight;
 };
 
 // Best cut of `c` along `axis` between first and last - 1: the score and the position (-1 for none).
 float maximize(const Box &c, Axis axis, int first, int last, int *cut, const Totals &whole) {
-  const int32_t baseRed = bottom(c, axis, moments.sumRed);
-  const int32_t baseGreen = bottom(c, axis, moments.sumGreen);
-  const int32_t baseBlue = bottom(c, axis, moments.sumBlue);
-  const int32_t baseWeight = bottom(c, axis, moments.weight);
+  const uint32_t baseRed = bottom(c, axis, moments.sumRed);
+  const uint32_t baseGreen = bottom(c, axis, moments.sumGreen);
+  const uint32_t baseBlue = bottom(c, axis, moments.sumBlue);
+  const uint32_t baseWeight = bottom(c, axis, moments.weight);
   float best = 0.0f;
   *cut = -1;
   for (int i = first; i < last; ++i) {
@@ -263,7 +265,7 @@ int VRXQuantizeWu(WHANDLE *handle, int colours) {
     for (int r = c.r0 + 1; r <= c.r1; ++r)
       for (int g = c.g0 + 1; g <= c.g1; ++g)
         for (int b = c.b0 + 1; b <= c.b1; ++b) tag[at(r, g, b)] = static_cast<BYTE>(k);
-    const int32_t weight = volume(c, moments.weight);
+    const uint32_t weight = volume(c, moments.weight);
     if (weight != 0) {
       palette[3 * k] = static_cast<BYTE>(volume(c, moments.sumRed) / weight);
       palette[3 * k + 1] = static_cast<BYTE>(volume(c, moments.sumGreen) / weight);
