@@ -1,6 +1,19 @@
+/* Picture files: readers give a new 16-bit handle brought to the screen
+   depth (null on failure); writers bring the handle to the depth they write
+   and back. Every writer stores the picture the right way up. */
 #ifndef VRX32_IMAGEFILES_H
 #define VRX32_IMAGEFILES_H
 
 #include <vrx32/base.h>
+#include <vrx32/whandle.h>
+
+VRXAPI WHANDLE *VRXReadBMP(const char *path);
+/* 0 on success or when the file cannot be created; 1 without row memory. */
+VRXAPI int VRXWriteBMP(const char *path, WHANDLE *handle);
+
+/* Picks the writer by the file name's extension, in any case; the path is
+   left as given. The writer's result; 0 for a null handle or path, an
+   unsupported extension or a declined replacement. */
+VRXAPI INT_PTR VRXSaveAnyPicFormat(const char *path, WHANDLE *handle);
 
 #endif
