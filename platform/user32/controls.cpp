@@ -9,6 +9,7 @@ const std::vector<SystemClass> &systemClasses() {
       {"Button", ButtonProcedure, CS_DBLCLKS | CS_PARENTDC, 0, nullptr, 0},
       {"Static", StaticProcedure, CS_PARENTDC, 0, nullptr, 0},
       {"Edit", EditProcedure, CS_DBLCLKS | CS_PARENTDC, 0, nullptr, 0},
+      {"ListBox", ListBoxProcedure, CS_DBLCLKS | CS_PARENTDC, 0, nullptr, 0},
       {"#32770", DialogClassProcedure, CS_SAVEBITS | CS_DBLCLKS, DLGWINDOWEXTRA + 18,
        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), kDialogClassAtom},
   };

@@ -1,0 +1,256 @@
+// The list box class: strings with item data, kept sorted with LBS_SORT, one
+// selection moved by keyboard and mouse, and only the visible rows painted,
+// so that tens of thousands of entries add, scroll and select quickly.
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <strings.h>
+
+#include <algorithm>
+
+#include "control_common.h"
+#include "controls.h"
+
+namespace winlayer::user32 {
+namespace {
+
+struct ListItem {
+  std::string text;
+  LPARAM data = 0;
+};
+
+struct ListBoxState {
+  std::vector<ListItem> items;
+  int selected = -1;
+  int top = 0;
+  int horizontalExtent = 0;
+  bool focused = false;
+  HFONT font = nullptr;
+};
+
+int countOf(const ListBoxState &state) { return static_cast<int>(state.items.size()); }
+
+int itemHeight(HWND handle, const ListBoxState &state) {
+  HDC dc = GetDC(handle);
+  HGDIOBJ old = SelectObject(dc, fontOrDefault(state.font));
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(handle, dc);
+  return std::max<int>(1, metrics.tmHeight);
+}
+
+int visibleRows(HWND handle, const ListBoxState &state) {
+  RECT client{};
+  GetClientRect(handle, &client);
+  return std::max(1, static_cast<int>(client.bottom - client.top) / itemHeight(handle, state));
+}
+
+void setTop(HWND handle, ListBoxState &state, int top) {
+  top = std::clamp(top, 0, std::max(0, countOf(state) - visibleRows(handle, state)));
+  if (top != state.top) {
+    state.top = top;
+    InvalidateRect(handle, nullptr, TRUE);
+  }
+}
+
+void showItem(HWND handle, ListBoxState &state, int index) {
+  const int rows = visibleRows(handle, state);
+  if (index < state.top) setTop(handle, state, index);
+  else if (index >= state.top + rows) setTop(handle, state, index - rows + 1);
+}
+
+// Selects `index` (-1: none); notifies the parent when a person made the change.
+void select(HWND handle, ListBoxState &state, int index, bool byPerson) {
+  if (index != -1) showItem(handle, state, index);
+  if (index == state.selected) return;
+  state.selected = index;
+  InvalidateRect(handle, nullptr, TRUE);
+  if (byPerson && (windowStyle(handle) & LBS_NOTIFY)) notifyParent(handle, LBN_SELCHANGE);
+}
+
+int insert(HWND handle, ListBoxState &state, int index, const char *text) {
+  if (index < 0 || index > countOf(state)) index = countOf(state);
+  state.items.insert(state.items.begin() + index, ListItem{text != nullptr ? text : "", 0});
+  if (state.selected >= index) ++state.selected;
+  InvalidateRect(handle, nullptr, TRUE);
+  return index;
+}
+
+int sortedPosition(const ListBoxState &state, const char *text) {
+  auto after = std::upper_bound(state.items.begin(), state.items.end(), std::string(text != nullptr ? text : ""),
+                                [](const std::string &value, const ListItem &item) {
+                                  return strcasecmp(value.c_str(), item.text.c_str()) < 0;
+                                });
+  return static_cast<int>(after - state.items.begin());
+}
+
+int add(HWND handle, ListBoxState &state, const char *text) {
+  const int index = (windowStyle(handle) & LBS_SORT) ? sortedPosition(state, text) : countOf(state);
+  return insert(handle, state, index, text);
+}
+
+// Adds the names in the pattern's folder that match it: files unless DDL_EXCLUSIVE
+// leaves them out, and folders as "[name]" with DDL_DIRECTORY. Returns the last index.
+LRESULT addDirectory(HWND handle, ListBoxState &state, UINT attributes, const char *pattern) {
+  const std::string full = pattern != nullptr && *pattern != '\0' ? pattern : "*.*";
+  const size_t slash = full.find_last_of("/\\");
+  const std::string folder = slash == std::string::npos ? "." : full.substr(0, slash == 0 ? 1 : slash);
+  std::string mask = slash == std::string::npos ? full : full.substr(slash + 1);
+  if (mask == "*.*") mask = "*";
+  DIR *directory = opendir(folder.c_str());
+  if (directory == nullptr) return LB_ERR;
+  std::vector<std::string> names;
+  while (dirent *entry = readdir(directory)) {
+    const std::string name = entry->d_name;
+    if (name == ".") continue;
+    struct stat status {};
+    if (stat((folder + "/" + name).c_str(), &status) != 0) continue;
+    const bool isFolder = S_ISDIR(status.st_mode);
+    if (isFolder) {
+      if ((attributes & DDL_DIRECTORY) && (name == ".." || fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0))
+        names.push_back("[" + name + "]");
+    } else if (!(attributes & DDL_EXCLUSIVE) && fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0) {
+      names.push_back(name);
+    }
+  }
+  closedir(directory);
+  std::sort(names.begin(), names.end());
+  LRESULT last = LB_ERR;
+  for (const std::string &name : names) last = add(handle, state, name.c_str());
+  return last;
+}
+
+void paint(HWND handle, ListBoxState &state) {
+  ControlPaint painting(handle, state.font);
+  HDC dc = painting.dc;
+  if (dc == nullptr) return;
+  FillRect(dc, &painting.client, parentBrush(handle, dc, WM_CTLCOLORLISTBOX));
+  const COLORREF textColour = GetTextColor(dc);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  const int height = std::max<int>(1, metrics.tmHeight);
+  for (int index = state.top, y = 0; index < countOf(state) && y < painting.client.bottom; ++index, y += height) {
+    const std::string &text = state.items[static_cast<size_t>(index)].text;
+    if (index == state.selected) {
+      RECT row{0, y, painting.client.right, y + height};
+      FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+      SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    }
+    TextOutA(dc, 2, y, text.c_str(), static_cast<int>(text.size()));
+    SetTextColor(dc, textColour);
+  }
+}
+
+void pressKey(HWND handle, ListBoxState &state, WPARAM key) {
+  if (state.items.empty()) return;
+  const int rows = visibleRows(handle, state);
+  int index = state.selected;
+  switch (key) {
+    case VK_UP: index = std::max(index - 1, 0); break;
+    case VK_DOWN: index = std::min(index + 1, countOf(state) - 1); break;
+    case VK_PRIOR: index = std::max(index - rows + 1, 0); break;
+    case VK_NEXT: index = std::min(std::max(index, 0) + rows - 1, countOf(state) - 1); break;
+    case VK_HOME: index = 0; break;
+    case VK_END: index = countOf(state) - 1; break;
+    default: return;
+  }
+  select(handle, state, index, true);
+}
+
+bool validIndex(const ListBoxState &state, WPARAM index) { return index < state.items.size(); }
+
+}  // namespace
+
+LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  ListBoxState &state = controlState<ListBoxState>(handle);
+  switch (message) {
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case LB_ADDSTRING: return add(handle, state, reinterpret_cast<LPCSTR>(lParam));
+    case LB_INSERTSTRING:
+      if (static_cast<int>(wParam) != -1 && !validIndex(state, wParam) && wParam != state.items.size()) return LB_ERR;
+      return insert(handle, state, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam));
+    case LB_DELETESTRING: {
+      if (!validIndex(state, wParam)) return LB_ERR;
+      const int index = static_cast<int>(wParam);
+      state.items.erase(state.items.begin() + index);
+      if (state.selected == index) state.selected = -1;
+      else if (state.selected > index) --state.selected;
+      setTop(handle, state, state.top);
+      InvalidateRect(handle, nullptr, TRUE);
+      return countOf(state);
+    }
+    case LB_RESETCONTENT:
+      state.items.clear();
+      state.selected = -1;
+      state.top = 0;
+      InvalidateRect(handle, nullptr, TRUE);
+      return 0;
+    case LB_GETCOUNT: return countOf(state);
+    case LB_GETCURSEL: return state.selected;
+    case LB_SETCURSEL:
+      if (!validIndex(state, wParam)) {
+        select(handle, state, -1, false);
+        return LB_ERR;
+      }
+      select(handle, state, static_cast<int>(wParam), false);
+      return state.selected;
+    case LB_GETTEXTLEN: return validIndex(state, wParam) ? static_cast<LRESULT>(state.items[wParam].text.size()) : LB_ERR;
+    case LB_GETTEXT: {
+      if (!validIndex(state, wParam) || lParam == 0) return LB_ERR;
+      const std::string &text = state.items[wParam].text;
+      text.copy(reinterpret_cast<char *>(lParam), text.size());
+      reinterpret_cast<char *>(lParam)[text.size()] = '\0';
+      return static_cast<LRESULT>(text.size());
+    }
+    case LB_FINDSTRINGEXACT: {
+      const char *wanted = reinterpret_cast<LPCSTR>(lParam);
+      if (wanted == nullptr) return LB_ERR;
+      const int count = countOf(state);
+      const int start = validIndex(state, wParam) ? static_cast<int>(wParam) + 1 : 0;
+      for (int i = 0; i < count; ++i) {
+        const int index = (start + i) % count;
+        if (strcasecmp(state.items[static_cast<size_t>(index)].text.c_str(), wanted) == 0) return index;
+      }
+      return LB_ERR;
+    }
+    case LB_GETITEMDATA: return validIndex(state, wParam) ? state.items[wParam].data : LB_ERR;
+    case LB_SETITEMDATA:
+      if (!validIndex(state, wParam)) return LB_ERR;
+      state.items[wParam].data = lParam;
+      return LB_OKAY;
+    case LB_GETTOPINDEX: return state.top;
+    case LB_SETTOPINDEX:
+      if (!validIndex(state, wParam)) return LB_ERR;
+      setTop(handle, state, static_cast<int>(wParam));
+      return LB_OKAY;
+    case LB_GETITEMHEIGHT: return itemHeight(handle, state);
+    case LB_SETHORIZONTALEXTENT: state.horizontalExtent = static_cast<int>(wParam); return 0;
+    case LB_GETHORIZONTALEXTENT: return state.horizontalExtent;
+    case LB_DIR: return addDirectory(handle, state, static_cast<UINT>(wParam), reinterpret_cast<LPCSTR>(lParam));
+    case WM_KEYDOWN: pressKey(handle, state, wParam); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      SetFocus(handle);
+      const int index = state.top + static_cast<SHORT>(HIWORD(lParam)) / itemHeight(handle, state);
+      if (index < 0 || index >= countOf(state)) return 0;
+      select(handle, state, index, true);
+      if (message == WM_LBUTTONDBLCLK && (windowStyle(handle) & LBS_NOTIFY)) notifyParent(handle, LBN_DBLCLK);
+      return 0;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      state.focused = message == WM_SETFOCUS;
+      InvalidateRect(handle, nullptr, TRUE);
+      if (windowStyle(handle) & LBS_NOTIFY) notifyParent(handle, state.focused ? LBN_SETFOCUS : LBN_KILLFOCUS);
+      return 0;
+    case WM_PAINT: paint(handle, state); return 0;
+    default: {
+      LRESULT result;
+      if (commonControlMessage(handle, message, wParam, lParam, state.font, &result)) return result;
+      return DefWindowProcA(handle, message, wParam, lParam);
+    }
+  }
+}
+
+}  // namespace winlayer::user32
