@@ -1,0 +1,58 @@
+#include <vrx32.h>
+#include <testsupport/files.h>
+#include <winlayer/screen.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "../../Video/tests/reports.h"
+
+namespace {
+
+class SaveAny : public ::testing::Test {
+ protected:
+  void SetUp() override { winlayer::screen::configure(1024, 768, 16); }
+  void TearDown() override {
+    winlayer::screen::configure(1024, 768, 24);
+    while (VRXFindLastWhandle() != &VRXfirstinit) VRXDeleteWhandle(VRXFindLastWhandle());
+  }
+  testsupport::TempDir dir;
+};
+
+WHANDLE *smallPicture() { return VRXNewWhandle(4, 2, 16, nullptr); }
+
+}  // namespace
+
+TEST_F(SaveAny, PicksTheWriterByExtensionInAnyCaseAndKeepsThePath) {
+  WHANDLE *handle = smallPicture();
+  ASSERT_NE(handle, nullptr);
+  // A dotted folder name does not stand for the extension.
+  const std::string folder = dir.file("v1.0");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  for (const char *name : {"shot.bmp", "SHOT2.BMP", "Mixed.Bmp"}) {
+    const std::string path = folder + "/" + name;
+    char text[512];
+    std::strcpy(text, path.c_str());
+    EXPECT_EQ(VRXSaveAnyPicFormat(text, handle), 0) << name;
+    EXPECT_EQ(std::string(text), path);
+    EXPECT_EQ(testsupport::readFile(path).substr(0, 2), "BM") << name;
+  }
+}
+
+TEST_F(SaveAny, RefusesBadHandlesAndUnknownExtensions) {
+  imagetests::ConsoleReports console;
+  WHANDLE *handle = smallPicture();
+  EXPECT_EQ(VRXSaveAnyPicFormat(dir.file("x.bmp").c_str(), nullptr), 0);
+  EXPECT_EQ(VRXSaveAnyPicFormat(nullptr, handle), 0);
+  EXPECT_TRUE(console.saw("Graphics/SaveAny", 72, "VRXSaveAnyPicFormat", "You tryied use a bad VRXWHANDLE"));
+  for (const char *name : {"my.pic.bmp", "anim.gif", "noextension"}) {
+    EXPECT_EQ(VRXSaveAnyPicFormat(dir.file(name).c_str(), handle), 0) << name;
+    EXPECT_FALSE(testsupport::fileExists(dir.file(name))) << name;
+  }
+  EXPECT_TRUE(console.saw("Graphics/SaveAny", 38, "VRXSaveAnyPicFormat", "Try to save a picture"));
+  EXPECT_TRUE(console.saw("Graphics/SaveAny", 75, "VRXSaveAnyPicFormat", "Error : file format not supported:"));
+}
