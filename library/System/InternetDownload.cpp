@@ -1,7 +1,6 @@
 // Fetching a URL into memory while a modal dialog shows the progress; a
 // worker thread reads the body so that Cancel answers at once.
 #include "InternetFetch.h"
-#include "InternetReports.h"
 
 #include <commctrl.h>
 #include <process.h>
@@ -26,11 +25,11 @@ constexpr unsigned kWorkerStack = 3000;
 // still finds its buffer and handle, and never those of a later download.
 struct DownloadState {
   int total = 0;
-  int received = 0;
   std::atomic<HWND> dialog{nullptr};
   HINTERNET request = nullptr;
   char *buffer = nullptr;
-  std::mutex mutex;  // guards the three flags below; never held while sending
+  std::mutex mutex;  // guards what follows; never held while sending to the dialog
+  int received = 0;
   bool workerStarted = false;
   bool done = false;
   bool cancelled = false;  // the buffer then belongs to the worker
