@@ -1,5 +1,5 @@
-// The agent's queued answers for the common dialogs and the thread's
-// extended error.
+// The agent's queued answers for the common dialogs and shell requests, and
+// the common dialogs' per-thread extended error.
 #include <deque>
 #include <mutex>
 
@@ -10,6 +10,7 @@ namespace {
 
 std::mutex answersMutex;
 std::deque<agent::CommonDialogAnswer> answers;
+std::deque<int> shellAnswers;
 thread_local DWORD extendedError = 0;
 
 }  // namespace
@@ -32,6 +33,20 @@ CommonDialogAnswer nextCommonDialogAnswer() {
 void clearCommonDialogAnswers() {
   std::lock_guard<std::mutex> lock(answersMutex);
   answers.clear();
+  shellAnswers.clear();
+}
+
+void queueShellAnswer(int result) {
+  std::lock_guard<std::mutex> lock(answersMutex);
+  shellAnswers.push_back(result);
+}
+
+int nextShellAnswer() {
+  std::lock_guard<std::mutex> lock(answersMutex);
+  if (shellAnswers.empty()) return 31;  // no association
+  const int result = shellAnswers.front();
+  shellAnswers.pop_front();
+  return result;
 }
 
 }  // namespace agent

@@ -101,6 +101,11 @@ WINLAYER_EXPORT void queueCommonDialogAnswer(const CommonDialogAnswer &answer);
 WINLAYER_EXPORT CommonDialogAnswer nextCommonDialogAnswer();
 // Forgets the queued common-dialog answers.
 WINLAYER_EXPORT void clearCommonDialogAnswers();
+// Results queued for the next headless shell requests (ShellExecuteA), in
+// order; with none left the answer is SE_ERR_NOASSOC (31). Forgotten by
+// clearCommonDialogAnswers too.
+WINLAYER_EXPORT void queueShellAnswer(int result);
+WINLAYER_EXPORT int nextShellAnswer();
 
 }  // namespace winlayer::agent
 #endif
