@@ -1,6 +1,7 @@
 // The library's entry: the layer calls it when the library is loaded and
 // unloaded, and around every thread that the layer starts. It only counts
 // and copies, as it runs under the loader's lock.
+#include <commctrl.h>
 #include <vrx32/system.h>
 #include <winlayer/layer.h>
 
@@ -14,6 +15,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   switch (reason) {
     case DLL_PROCESS_ATTACH:
       nProcessCount++;
+      InitCommonControls();
       VRXResetInternal();
       return TRUE;
     case DLL_PROCESS_DETACH:

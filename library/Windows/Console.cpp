@@ -1,5 +1,6 @@
 // The diagnostic console: a modeless dialog of the library's own resources
 // that shows the report log and the texts of the last errors.
+#include <commctrl.h>
 #include <vrx32/dialog.h>
 #include <vrx32/report.h>
 #include <vrx32/system.h>
@@ -90,6 +91,7 @@ void vrx::consoleAppend(const char *report) { consoleLog.append(report); }
 void VRXConsoleOpen(void) {
   if (VRXConsole != 0) return;
   registerConsoleClass();
+  InitCommonControls();
   auto *dialogTemplate = static_cast<LPCDLGTEMPLATEA>(VRXFindDialogTemplate(VRXDLLInstance, consoleName));
   consoleLog.open(static_cast<size_t>(consoleSize));
   CreateDialogIndirectParamA(VRXDLLInstance, dialogTemplate, nullptr, consoleDialogProc, 0);

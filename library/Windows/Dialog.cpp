@@ -1,4 +1,5 @@
 // Modal and modeless dialogs from templates in the host's resources.
+#include <commctrl.h>
 #include <vrx32/dialog.h>
 #include <vrx32/report.h>
 #include <vrx32/system.h>
@@ -24,6 +25,7 @@ int lastError() { return static_cast<int>(GetLastError()); }
 
 int VRXOpenModalDialog(HWND parent, const char *template_name, DLGPROC proc) {
   VRXWarningex(module, lineTryOpen, "VROpenModalDialog", "Try to open Dialog", lastError());
+  InitCommonControls();
   auto *dialogTemplate = static_cast<LPCDLGTEMPLATEA>(VRXFindDialogTemplate(VRXCurrentInstance, template_name));
   const INT_PTR result = DialogBoxIndirectParamA(VRXCurrentInstance, dialogTemplate, parent, proc, 0);
   if (result == -1) {
@@ -39,6 +41,7 @@ void VRXCloseModalDialog(HWND dialog) {
 }
 
 HWND VRXOpenModelessDialog(WNDCLASSEXA *wc, const char *template_name, DLGPROC proc) {
+  InitCommonControls();
   *wc = WNDCLASSEXA{};
   wc->cbSize = sizeof *wc;
   wc->style = VRXGetInternalDialogStyle();
