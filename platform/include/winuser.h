@@ -982,5 +982,7 @@ WINUSERAPI int WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...);
 #define DDL_POSTMSGS 0x2000
 #define DDL_DRIVES 0x4000
 #define DDL_EXCLUSIVE 0x8000
+WINUSERAPI int WINAPI DlgDirListA(HWND dialog, LPSTR pathSpec, int listBox, int staticPath, UINT fileType);
+#define DlgDirList DlgDirListA
 
 #endif

@@ -5,6 +5,9 @@
 #include <testsupport/files.h>
 #include <windows.h>
 
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,29 @@ TEST_F(ListBox, ListsMatchingFilesAndFolders) {
   EXPECT_EQ(send(LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>(folder.file("*.*").c_str())), 1);
   EXPECT_EQ(entries(), (std::vector<std::string>{"[..]", "[sub]"}));
   EXPECT_EQ(send(LB_DIR, 0, reinterpret_cast<LPARAM>(folder.file("missing/*.vlx").c_str())), LB_ERR);
+}
+
+TEST_F(ListBox, FillsADialogsListFromAFolderAndPattern) {
+  make(LBS_SORT);
+  HWND shown = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 210, 300, 20, parent,
+                               reinterpret_cast<HMENU>(1101), nullptr, nullptr);
+  ASSERT_NE(shown, nullptr);
+  testsupport::TempDir folder;
+  for (const char *name : {"one.vlx", "two.vlx", "other.txt"}) testsupport::writeFile(folder.file(name), "x");
+  char spec[256];
+  std::snprintf(spec, sizeof spec, "%s", folder.file("*.vlx").c_str());
+  ASSERT_EQ(DlgDirListA(parent, spec, 1100, 1101, DDL_READWRITE), 1);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"one.vlx", "two.vlx"}));
+  EXPECT_STREQ(spec, "*.vlx");
+  char absolute[PATH_MAX];
+  ASSERT_NE(realpath(folder.path().c_str(), absolute), nullptr);
+  char text[PATH_MAX] = {};
+  GetWindowTextA(shown, text, sizeof text);
+  EXPECT_STREQ(text, absolute);
+
+  std::snprintf(spec, sizeof spec, "%s", folder.file("missing/*.vlx").c_str());
+  EXPECT_EQ(DlgDirListA(parent, spec, 1100, 1101, DDL_READWRITE), 0);
+  EXPECT_EQ(send(LB_GETCOUNT), 2);  // a failed listing leaves the list alone
 }
 
 }  // namespace
