@@ -11,6 +11,11 @@ VRXAPI WHANDLE *VRXReadBMP(const char *path);
 /* 0 on success or when the file cannot be created; 1 without row memory. */
 VRXAPI int VRXWriteBMP(const char *path, WHANDLE *handle);
 
+VRXAPI WHANDLE *VRXReadPCX(const char *path);
+/* Written as three 8-bit planes; the final conversion's bitmap, 1 when the
+   file cannot be created. */
+VRXAPI INT_PTR VRXWritePCX(const char *path, WHANDLE *handle);
+
 /* Picks the writer by the file name's extension, in any case; the path is
    left as given. The writer's result; 0 for a null handle or path, an
    unsupported extension or a declined replacement. */
