@@ -1,5 +1,6 @@
 #include <vrx32.h>
 #include <testsupport/files.h>
+#include <winlayer/agent.h>
 #include <winlayer/screen.h>
 
 #include <gtest/gtest.h>
@@ -55,4 +56,21 @@ TEST_F(SaveAny, RefusesBadHandlesAndUnknownExtensions) {
   }
   EXPECT_TRUE(console.saw("Graphics/SaveAny", 38, "VRXSaveAnyPicFormat", "Try to save a picture"));
   EXPECT_TRUE(console.saw("Graphics/SaveAny", 75, "VRXSaveAnyPicFormat", "Error : file format not supported:"));
+}
+
+TEST_F(SaveAny, AsksBeforeWritingPcx) {
+  WHANDLE *handle = smallPicture();
+  const std::string path = dir.file("shot.PCX");
+  winlayer::agent::reset();
+  winlayer::agent::queueMessageBoxAnswer(IDCANCEL);
+  EXPECT_EQ(VRXSaveAnyPicFormat(path.c_str(), handle), 0);
+  EXPECT_FALSE(testsupport::fileExists(path));
+  winlayer::agent::queueMessageBoxAnswer(IDOK);
+  EXPECT_NE(VRXSaveAnyPicFormat(path.c_str(), handle), 1);
+  EXPECT_EQ(testsupport::readFile(path).substr(0, 1), "\x0A");
+  const auto transcript = winlayer::agent::transcript();
+  ASSERT_EQ(transcript.size(), 2u);
+  EXPECT_EQ(transcript[0].caption, "WARNING : ");
+  EXPECT_EQ(transcript[0].text, "This file already exists. | Do you want to replace it ?");
+  winlayer::agent::reset();
 }
