@@ -132,3 +132,18 @@ TEST_F(Console, AFatalErrorShowsItsBoxAndEndsTheProcess) {
       },
       ::testing::ExitedWithCode(0), "\\[I must close the application\\] Fatal Error error-icon");
 }
+
+TEST_F(Console, InitSystemQueriesTheDisplayAndWarnsOnlyWithoutTrueType) {
+  VRXConsoleOpen();
+  VRXhWnd = reinterpret_cast<HWND>(1);
+  VRXInfos.bits_per_pixel = 0;
+  VRXInitSystem();
+  EXPECT_EQ(VRXhWnd, nullptr);
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(VRXInfos.bits_per_pixel, GetDeviceCaps(screen, BITSPIXEL));
+  ReleaseDC(nullptr, screen);
+  RASTERIZER_STATUS status{};
+  GetRasterizerCaps(&status, sizeof status);
+  const bool warned = field(1002).find("The TRUE TYPE FONTS are not enabled in your system !") != std::string::npos;
+  EXPECT_EQ(warned, (status.wFlags & TT_ENABLED) == 0);
+}
