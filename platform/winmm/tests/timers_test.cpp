@@ -1,0 +1,118 @@
+#include <mmsystem.h>
+#include <winlayer/layer.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+void CALLBACK countCall(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  reinterpret_cast<std::atomic<int> *>(user)->fetch_add(1);
+}
+
+struct SelfKill {
+  std::atomic<UINT> id{0};
+  std::atomic<int> calls{0};
+  std::atomic<MMRESULT> result{MMSYSERR_ERROR};
+};
+
+void CALLBACK killItself(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  auto *state = reinterpret_cast<SelfKill *>(user);
+  state->calls.fetch_add(1);
+  state->result = timeKillEvent(id);
+}
+
+void CALLBACK slowCall(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  reinterpret_cast<std::atomic<int> *>(user)->fetch_add(1);
+}
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+TEST(TimerCaps, RangeAndBadArguments) {
+  TIMECAPS caps{};
+  ASSERT_EQ(timeGetDevCaps(&caps, sizeof caps), static_cast<MMRESULT>(TIMERR_NOERROR));
+  EXPECT_EQ(caps.wPeriodMin, 1u);
+  EXPECT_GE(caps.wPeriodMax, caps.wPeriodMin);
+  EXPECT_EQ(timeGetDevCaps(nullptr, sizeof caps), static_cast<MMRESULT>(TIMERR_NOCANDO));
+  EXPECT_EQ(timeGetDevCaps(&caps, 4), static_cast<MMRESULT>(TIMERR_NOCANDO));
+
+  EXPECT_EQ(timeBeginPeriod(1), static_cast<MMRESULT>(TIMERR_NOERROR));
+  EXPECT_EQ(timeEndPeriod(1), static_cast<MMRESULT>(TIMERR_NOERROR));
+  EXPECT_EQ(timeBeginPeriod(0), static_cast<MMRESULT>(TIMERR_NOCANDO));
+  EXPECT_EQ(timeEndPeriod(caps.wPeriodMax + 1), static_cast<MMRESULT>(TIMERR_NOCANDO));
+}
+
+TEST(TimerEvents, RefusesWhatCannotRun) {
+  std::atomic<int> calls{0};
+  const auto user = reinterpret_cast<DWORD_PTR>(&calls);
+  EXPECT_EQ(timeSetEvent(10, 10, nullptr, 0, TIME_PERIODIC), 0u);
+  EXPECT_EQ(timeSetEvent(0, 0, countCall, user, TIME_PERIODIC), 0u);
+  EXPECT_EQ(timeSetEvent(10, 10, countCall, user, 0x10), 0u);
+  EXPECT_EQ(timeKillEvent(0), static_cast<MMRESULT>(MMSYSERR_INVALPARAM));
+  EXPECT_EQ(timeKillEvent(123456), static_cast<MMRESULT>(MMSYSERR_INVALPARAM));
+}
+
+TEST(TimerEvents, PeriodicRunsAtItsPaceUntilKilled) {
+  std::atomic<int> calls{0};
+  const UINT id = timeSetEvent(10, 10, countCall, reinterpret_cast<DWORD_PTR>(&calls), TIME_PERIODIC);
+  ASSERT_NE(id, 0u);
+  sleepMs(205);
+  EXPECT_EQ(timeKillEvent(id), static_cast<MMRESULT>(TIMERR_NOERROR));
+  const int counted = calls.load();
+  EXPECT_GE(counted, 10);
+  EXPECT_LE(counted, 21);
+  sleepMs(40);
+  EXPECT_EQ(calls.load(), counted);
+  EXPECT_EQ(timeKillEvent(id), static_cast<MMRESULT>(MMSYSERR_INVALPARAM));
+}
+
+TEST(TimerEvents, OneShotRunsOnceAndEventsGetDistinctIds) {
+  std::atomic<int> once{0};
+  std::atomic<int> other{0};
+  const UINT first = timeSetEvent(5, 1, countCall, reinterpret_cast<DWORD_PTR>(&once), TIME_ONESHOT);
+  const UINT second = timeSetEvent(500, 1, countCall, reinterpret_cast<DWORD_PTR>(&other), TIME_ONESHOT);
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  EXPECT_NE(first, second);
+  sleepMs(60);
+  EXPECT_EQ(once.load(), 1);
+  EXPECT_EQ(timeKillEvent(second), static_cast<MMRESULT>(TIMERR_NOERROR));
+  EXPECT_EQ(other.load(), 0);
+}
+
+TEST(TimerEvents, PaceCompressesPeriods) {
+  WinLayerSetPace(10);
+  std::atomic<int> calls{0};
+  const UINT id = timeSetEvent(100, 100, countCall, reinterpret_cast<DWORD_PTR>(&calls), TIME_PERIODIC);
+  sleepMs(105);
+  timeKillEvent(id);
+  WinLayerSetPace(1);
+  EXPECT_GE(calls.load(), 5);
+  EXPECT_LE(calls.load(), 11);
+}
+
+TEST(TimerEvents, CallbackMayKillItsOwnEvent) {
+  SelfKill state;
+  state.id = timeSetEvent(2, 1, killItself, reinterpret_cast<DWORD_PTR>(&state), TIME_PERIODIC);
+  ASSERT_NE(state.id.load(), 0u);
+  sleepMs(50);
+  EXPECT_EQ(state.calls.load(), 1);
+  EXPECT_EQ(state.result.load(), static_cast<MMRESULT>(TIMERR_NOERROR));
+}
+
+TEST(TimerEvents, KillWaitsForARunningCallback) {
+  std::atomic<int> calls{0};
+  const UINT id = timeSetEvent(1, 1, slowCall, reinterpret_cast<DWORD_PTR>(&calls), TIME_PERIODIC);
+  sleepMs(10);  // the first callback is now sleeping inside
+  EXPECT_EQ(timeKillEvent(id), static_cast<MMRESULT>(TIMERR_NOERROR));
+  const int counted = calls.load();
+  EXPECT_GE(counted, 1);
+  sleepMs(60);
+  EXPECT_EQ(calls.load(), counted);
+}
