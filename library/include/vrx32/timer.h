@@ -2,5 +2,26 @@
 #define VRX32_TIMER_H
 
 #include <vrx32/base.h>
+#include <mmsystem.h>
+
+VRXAPI int VRXInitTimerSystem(void);
+VRXAPI int VRXInitTimerFunction(int slot, int period, LPTIMECALLBACK callback);
+VRXAPI void VRXKillTimerFunction(int slot);
+VRXAPI int VRXInitInternalTimer(int period);
+VRXAPI int VRXExitTimerSystem(void);
+
+VRXAPI int VRXTstMaskTimer(int slot);
+VRXAPI int VRXMaskTimer(int slot);
+VRXAPI int VRXUnMaskTimer(int slot);
+VRXAPI int VRXXORMaskTimer(int slot);
+VRXAPI int VRXRunTimer(int slot);
+
+VRXAPI int VRXWaitTick(DWORD n);
+VRXAPI int VRXPushTick(void);
+VRXAPI int VRXPopTick(void);
+
+VRXAPI int VRXTimeInit(void);
+VRXAPI int VRXTimeTst(void);
+VRXAPI int VRXTimeWait(int n);
 
 #endif
