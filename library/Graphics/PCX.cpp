@@ -15,7 +15,7 @@ namespace {
 constexpr char module[] = "Graphics/pcx";
 constexpr int headerBytes = 128;
 // Far beyond any real picture; keeps a forged header from asking for gigabytes.
-constexpr long long maxBlockBytes = 1LL << 28;
+constexpr long long maxPixels = 1LL << 26;
 
 // Version 3 files carry no palette: the 16 colours of the classic display adapter.
 constexpr BYTE defaultPalette[48] = {0,   0,   0,   0,   0,   170, 0,   170, 0,   0,   170, 170, 170, 0,   0,   170,
@@ -123,7 +123,7 @@ WHANDLE *VRXReadPCX(const char *path) {
   const int rowBytes = width * depth / 8;
   const bool usable = xSize > 0 && height > 0 && (planes == 1 ? bits == 1 || bits == 4 || bits == 8 : depth == 24) &&
                       lineBytes >= (planes == 3 ? width : rowBytes) &&
-                      static_cast<long long>(rowBytes) * height <= maxBlockBytes;
+                      static_cast<long long>(width) * height <= maxPixels;
   BYTE *block = usable ? decode(file, height, lineBytes, planes, rowBytes) : nullptr;
   std::fclose(file);
   if (block == nullptr) return nullptr;
