@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "IFF.h"
+
 namespace {
 
 constexpr char module[] = "Graphics/SaveAny";
@@ -43,6 +45,7 @@ INT_PTR VRXSaveAnyPicFormat(const char *path, WHANDLE *handle) {
       return 0;
     return VRXWritePCX(path, handle);
   }
+  if (extension == "IFF") return VRXWriteIFF(path, handle);
   warn(75, "Error : file format not supported:");
   return 0;
 }

@@ -74,3 +74,25 @@ TEST_F(SaveAny, AsksBeforeWritingPcx) {
   EXPECT_EQ(transcript[0].text, "This file already exists. | Do you want to replace it ?");
   winlayer::agent::reset();
 }
+
+TEST_F(SaveAny, WritesIffTopRowFirstWithByteRun1) {
+  // 200 x 2 palette picture: top row all 5, bottom row all 6.
+  BYTE *block = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, 400));
+  std::memset(block, 5, 200);
+  std::memset(block + 200, 6, 200);
+  WHANDLE *handle = VRXNewWhandle(200, 2, 8, block);
+  const std::string path = dir.file("pic.iff");
+  EXPECT_EQ(VRXSaveAnyPicFormat(path.c_str(), handle), 0);
+  const std::string file = testsupport::readFile(path);
+  ASSERT_EQ(file.substr(0, 4), "FORM");
+  EXPECT_EQ(file.substr(8, 8), "PBM BMHD");
+  const size_t body = file.find("BODY");
+  ASSERT_NE(body, std::string::npos);
+  // 128 equal bytes as 81 xx, the other 72 as B9 xx.
+  EXPECT_EQ(file.substr(body + 4), std::string("\0\0\0\x08\x81\x05\xB9\x05\x81\x06\xB9\x06", 12));
+  const size_t total = file.size() - 8;
+  EXPECT_EQ(file.substr(4, 4), std::string({0, 0, static_cast<char>(total >> 8), static_cast<char>(total & 0xFF)}));
+  const size_t tiny = file.find("TINY");
+  ASSERT_NE(tiny, std::string::npos);
+  EXPECT_EQ(file.substr(tiny + 8, 4), std::string("\0\x50\0\x32", 4));
+}
