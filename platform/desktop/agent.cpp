@@ -105,10 +105,13 @@ std::vector<TranscriptEntry> transcript() {
 }
 
 void reset() {
-  std::lock_guard<std::mutex> lock(agentMutex);
-  entries.clear();
-  queuedAnswers.clear();
-  messageBoxHandler = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(agentMutex);
+    entries.clear();
+    queuedAnswers.clear();
+    messageBoxHandler = nullptr;
+  }
+  clearCommonDialogAnswers();
 }
 
 }  // namespace winlayer::agent
