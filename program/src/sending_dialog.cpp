@@ -3,12 +3,15 @@
 #include <vrx32.h>
 
 #include <atomic>
+#include <string>
 
+#include "info_viewer.h"
 #include "program_exports.h"
 #include "program_dir.h"
 #include "sending_session.h"
 #include "session_log.h"
 #include "session_messages.h"
+#include "shell_pages.h"
 
 namespace vorlix {
 
@@ -34,6 +37,11 @@ SessionView viewOf(HWND dialog) {
   };
   view.showWarning = [dialog](const char *text) { SetDlgItemTextA(dialog, kWarningBox, text); };
   view.post = [dialog](UINT message) { PostMessageA(dialog, message, 0, 0); };
+  view.download = [dialog](const char *url) { return VRXInternetDownloadFile(dialog, url); };
+  view.chooseSavePath = [dialog](const char *name) {
+    const char *path = VRXSaveFileDialog(dialog, 0, "EXE Files |*.exe|", name);
+    return std::string(path != nullptr ? path : "");
+  };
   return view;
 }
 
@@ -71,8 +79,12 @@ INT_PTR CALLBACK sendingProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
       // Closing from the title bar must not leave a session running without its dialog.
       stop(dialog);
       return TRUE;
-    case kNewInfoFilesMessage: answerNewInfoFiles(dialog, nullptr); return TRUE;
-    case kSessionDoneMessage: answerSessionDone(dialog, nullptr); return TRUE;
+    case kNewInfoFilesMessage:
+      answerNewInfoFiles(dialog, [dialog] { openInformationViewer(dialog); });
+      return TRUE;
+    case kSessionDoneMessage:
+      answerSessionDone(dialog, [dialog](const char *name) { openResultPage(dialog, name); });
+      return TRUE;
     default: return FALSE;
   }
 }

@@ -52,6 +52,16 @@ class HeadlessSend : public ::testing::Test {
     unsetenv("VORLIX_HOME");
   }
   void makerSite(const std::string &host) { writeFile(home.file("Config.src"), "[SITE]\r\n1\r\n" + host + "\r\n"); }
+  // Word 6 at 0: the session first fetches the user's own page, at `url`.
+  void checkSiteAddress(const std::string &url) {
+    const int32_t words[7] = {100000, 5, 100000, 100000, 100000, 100000, 0};
+    writeFile(home.file("vorlix.cfg"), std::string(reinterpret_cast<const char *>(words), sizeof words));
+    SiteForm form;
+    resetToNewForm(form);
+    ASSERT_GT(loadForm(form, home.file("site.vlx").c_str()), 0);
+    setText(form, field::url, url.c_str());
+    saveForm(form, home.file("site.vlx").c_str());
+  }
   std::string command() const { return "--send " + home.file("site.vlx"); }
 
   testsupport::TempDir home;
@@ -77,6 +87,47 @@ TEST_F(HeadlessSend, RunsTheSendingDialogToTheReport) {
     doneAsked |= entry.text.find("The promotion process is done") == 0 && entry.answer == "Cancel";
   }
   EXPECT_TRUE(opened && closed && doneAsked);
+}
+
+TEST_F(HeadlessSend, ChecksTheSiteAndSavesTheNewerVersionWhereTheUserChooses) {
+  makerSite(server.host());
+  writeFile(maker.path() + "/~zeph/VORLIX/SCRIPTS/Config.src",
+            "[SITE]\r\n1\r\n@HOST@\r\n[INFOS]\r\n0\r\n[VERSIONS1]\r\n10\r\nhttp://@HOST@/new/VorlixDemo.exe\r\n");
+  std::filesystem::create_directories(maker.path() + "/new");
+  writeFile(maker.path() + "/new/VorlixDemo.exe", "newer program");
+  writeFile(maker.path() + "/mysite.htm", "<HTML>my site</HTML>");
+  checkSiteAddress("http://" + server.host() + "/mysite.htm");
+  winlayer::agent::CommonDialogAnswer save;
+  save.ok = true;
+  save.path = home.file("saved.exe");
+  winlayer::agent::queueCommonDialogAnswer(save);
+
+  testing::internal::CaptureStdout();
+  const int exitCode = runHeadlessSend(("--send --download-newer " + home.file("site.vlx")).c_str());
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(exitCode, 0) << printed;
+  EXPECT_NE(printed.find("Attempt to fetch your page....\nOk.\n\n"), std::string::npos) << printed;
+  EXPECT_EQ(readFile(home.file("saved.exe")), "newer program");
+  bool progressShown = false, loadedTold = false;
+  for (const auto &entry : winlayer::agent::transcript()) {
+    progressShown |= entry.kind == "Dialog" && entry.caption == "Downloading...";
+    loadedTold |= entry.text.find("File loaded successfully !") == 0 && entry.caption == "Info";
+  }
+  EXPECT_TRUE(progressShown && loadedTold);
+}
+
+TEST_F(HeadlessSend, AnUnreadableSiteAddressEndsTheSession) {
+  makerSite(server.host());
+  checkSiteAddress("http://" + closedLoopbackHost() + "/");
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int exitCode = runHeadlessSend(command().c_str());
+  testing::internal::GetCapturedStdout();
+  const std::string reason = testing::internal::GetCapturedStderr();
+  EXPECT_NE(exitCode, 0);
+  EXPECT_NE(reason.find("Cannot read your URL"), std::string::npos) << reason;
+  EXPECT_FALSE(testsupport::fileExists(home.file("report.htm")));
 }
 
 TEST_F(HeadlessSend, AnUnreachableMakerSiteEndsWithTheReason) {
