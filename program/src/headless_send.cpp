@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "configuration.h"
+#include "info_viewer.h"
 #include "options.h"
 #include "outside_world.h"
 #include "program_dir.h"
@@ -98,6 +99,11 @@ int runHeadlessSend(const char *commandLine) {
   std::thread watcher;
   bool ended = false;
   winlayer::agent::setDialogHandler([&](HWND dialog) {
+    // The viewer is modal over the sending dialog: glance at it and leave, or the session could not be stopped.
+    if (winlayer::agent::text(dialog) == "Infos...") {
+      winlayer::agent::click(GetDlgItem(dialog, kInfoOkButton));
+      return;
+    }
     if (winlayer::agent::text(dialog) != "Sending process" || watcher.joinable()) return;
     const int before = sessionsStarted();
     winlayer::agent::click(GetDlgItem(dialog, kSendButton));

@@ -130,6 +130,26 @@ TEST_F(HeadlessSend, AnUnreadableSiteAddressEndsTheSession) {
   EXPECT_FALSE(testsupport::fileExists(home.file("report.htm")));
 }
 
+TEST_F(HeadlessSend, TheViewerOfNewInfoFilesIsOpenedAndLeft) {
+  makerSite(server.host());
+  writeFile(maker.path() + "/~zeph/VORLIX/SCRIPTS/Config.src",
+            "[SITE]\r\n1\r\n@HOST@\r\n[INFOS]\r\n1\r\n/infos/news.txt\r\n");
+  std::filesystem::create_directories(maker.path() + "/infos");
+  writeFile(maker.path() + "/infos/news.txt", "News of the week");
+
+  testing::internal::CaptureStdout();
+  const int exitCode = runHeadlessSend(("--send --viewer " + home.file("site.vlx")).c_str());
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(exitCode, 0) << printed;
+  EXPECT_EQ(readFile(home.file("news.txt")), "News of the week");
+  bool viewerOpened = false, viewerClosed = false;
+  for (const auto &entry : winlayer::agent::transcript()) {
+    viewerOpened |= entry.kind == "Dialog" && entry.caption == "Infos..." && entry.text == "opened";
+    viewerClosed |= entry.kind == "Dialog" && entry.caption == "Infos..." && entry.text == "closed";
+  }
+  EXPECT_TRUE(viewerOpened && viewerClosed);
+}
+
 TEST_F(HeadlessSend, AnUnreachableMakerSiteEndsWithTheReason) {
   makerSite(closedLoopbackHost());
 
