@@ -6,6 +6,8 @@
 #include <winlayer/agent.h>
 #include <winlayer/layer.h>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +62,9 @@ class Session : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("VORLIX_HOME", home.path().c_str(), 1);
+    // LinkStar also keeps its answer in the current directory: keep it out of the caller's.
+    ASSERT_NE(getcwd(previousDirectory, sizeof previousDirectory), nullptr);
+    ASSERT_EQ(chdir(home.path().c_str()), 0);
     WinLayerSetPace(200);
     winlayer::agent::reset();
     VRXOptions[0] = 3000;  // connect time-out
@@ -86,6 +91,7 @@ class Session : public ::testing::Test {
     setLogListener(nullptr);
     WinLayerSetPace(1);
     unsetenv("VORLIX_HOME");
+    EXPECT_EQ(chdir(previousDirectory), 0);
   }
 
   void serveConfig(int version, const std::string &infos) {
@@ -149,6 +155,7 @@ class Session : public ::testing::Test {
   }
 
   testsupport::TempDir home;
+  char previousDirectory[4096] = {};
   testsupport::TempDir maker;
   standin::Server server{standin::Options{0, maker.path(), "", 1500}};
   SiteForm form;
