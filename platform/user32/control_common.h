@@ -41,6 +41,34 @@ inline HFONT fontOrDefault(HFONT font) {
   return font != nullptr ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+// The height of one line of text in the font, and how many whole lines
+// (at least one) the client area shows.
+inline int textLineHeight(HWND handle, HFONT font) {
+  HDC dc = GetDC(handle);
+  HGDIOBJ old = SelectObject(dc, fontOrDefault(font));
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(handle, dc);
+  return metrics.tmHeight > 1 ? static_cast<int>(metrics.tmHeight) : 1;
+}
+
+inline int visibleTextLines(HWND handle, HFONT font) {
+  RECT client{};
+  GetClientRect(handle, &client);
+  const int lines = static_cast<int>(client.bottom - client.top) / textLineHeight(handle, font);
+  return lines > 1 ? lines : 1;
+}
+
+// EM_GETSEL: the selection's ends, lower first, through the pointers given and as the result.
+inline LRESULT reportSelection(int start, int end, WPARAM wParam, LPARAM lParam) {
+  const DWORD from = static_cast<DWORD>(start < end ? start : end);
+  const DWORD to = static_cast<DWORD>(start < end ? end : start);
+  if (wParam != 0) *reinterpret_cast<DWORD *>(wParam) = from;
+  if (lParam != 0) *reinterpret_cast<DWORD *>(lParam) = to;
+  return MAKELRESULT(from, to);
+}
+
 inline std::string windowText(HWND handle) {
   WindowPtr window = windowOf(handle);
   return window ? window->text : std::string();

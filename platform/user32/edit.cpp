@@ -195,13 +195,7 @@ LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM 
       notifyParent(handle, EN_CHANGE);
       return TRUE;
     }
-    case EM_GETSEL: {
-      const DWORD from = static_cast<DWORD>(std::min(state.selectionStart, state.selectionEnd));
-      const DWORD to = static_cast<DWORD>(std::max(state.selectionStart, state.selectionEnd));
-      if (wParam != 0) *reinterpret_cast<DWORD *>(wParam) = from;
-      if (lParam != 0) *reinterpret_cast<DWORD *>(lParam) = to;
-      return MAKELRESULT(from, to);
-    }
+    case EM_GETSEL: return reportSelection(state.selectionStart, state.selectionEnd, wParam, lParam);
     case EM_SETSEL: setSelection(handle, static_cast<int>(wParam), static_cast<int>(lParam)); return 0;
     case EM_REPLACESEL:
       replaceSelection(handle, lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "", true);

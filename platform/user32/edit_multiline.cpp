@@ -51,21 +51,9 @@ int lineLength(HWND handle, const MultiLineState &state, int line) {
   return end - start;
 }
 
-int lineHeight(HWND handle, const MultiLineState &state) {
-  HDC dc = GetDC(handle);
-  HGDIOBJ old = SelectObject(dc, fontOrDefault(state.font));
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(handle, dc);
-  return std::max<int>(1, metrics.tmHeight);
-}
+int lineHeight(HWND handle, const MultiLineState &state) { return textLineHeight(handle, state.font); }
 
-int visibleLines(HWND handle, const MultiLineState &state) {
-  RECT client{};
-  GetClientRect(handle, &client);
-  return std::max(1, static_cast<int>(client.bottom - client.top) / lineHeight(handle, state));
-}
+int visibleLines(HWND handle, const MultiLineState &state) { return visibleTextLines(handle, state.font); }
 
 // Scrolls so that `line` is the first visible one, as far as the text reaches.
 void scrollTo(HWND handle, MultiLineState &state, long long line) {
@@ -260,13 +248,7 @@ LRESULT CALLBACK MultiLineEditProcedure(HWND handle, UINT message, WPARAM wParam
       notifyParent(handle, EN_UPDATE);
       notifyParent(handle, EN_CHANGE);
       return TRUE;
-    case EM_GETSEL: {
-      const DWORD from = static_cast<DWORD>(std::min(state.selectionStart, state.selectionEnd));
-      const DWORD to = static_cast<DWORD>(std::max(state.selectionStart, state.selectionEnd));
-      if (wParam != 0) *reinterpret_cast<DWORD *>(wParam) = from;
-      if (lParam != 0) *reinterpret_cast<DWORD *>(lParam) = to;
-      return MAKELRESULT(from, to);
-    }
+    case EM_GETSEL: return reportSelection(state.selectionStart, state.selectionEnd, wParam, lParam);
     case EM_SETSEL: setSelection(handle, state, static_cast<int>(wParam), static_cast<int>(lParam)); return 0;
     case EM_REPLACESEL: replaceSelection(handle, state, lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : ""); return 0;
     case EM_LIMITTEXT:

@@ -30,21 +30,9 @@ struct ListBoxState {
 
 int countOf(const ListBoxState &state) { return static_cast<int>(state.items.size()); }
 
-int itemHeight(HWND handle, const ListBoxState &state) {
-  HDC dc = GetDC(handle);
-  HGDIOBJ old = SelectObject(dc, fontOrDefault(state.font));
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(handle, dc);
-  return std::max<int>(1, metrics.tmHeight);
-}
+int itemHeight(HWND handle, const ListBoxState &state) { return textLineHeight(handle, state.font); }
 
-int visibleRows(HWND handle, const ListBoxState &state) {
-  RECT client{};
-  GetClientRect(handle, &client);
-  return std::max(1, static_cast<int>(client.bottom - client.top) / itemHeight(handle, state));
-}
+int visibleRows(HWND handle, const ListBoxState &state) { return visibleTextLines(handle, state.font); }
 
 void setTop(HWND handle, ListBoxState &state, int top) {
   top = std::clamp(top, 0, std::max(0, countOf(state) - visibleRows(handle, state)));
