@@ -985,4 +985,8 @@ WINUSERAPI int WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...);
 WINUSERAPI int WINAPI DlgDirListA(HWND dialog, LPSTR pathSpec, int listBox, int staticPath, UINT fileType);
 #define DlgDirList DlgDirListA
 
+#include <winuser_controls.h>
+#include <winuser_menus.h>
+#include <winuser_cursors.h>
+
 #endif
