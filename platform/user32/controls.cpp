@@ -10,6 +10,8 @@ const std::vector<SystemClass> &systemClasses() {
       {"Static", StaticProcedure, CS_PARENTDC, 0, nullptr, 0},
       {"Edit", EditProcedure, CS_DBLCLKS | CS_PARENTDC, 0, nullptr, 0},
       {"ListBox", ListBoxProcedure, CS_DBLCLKS | CS_PARENTDC, 0, nullptr, 0},
+      {"ComboBox", ComboBoxProcedure, CS_DBLCLKS | CS_PARENTDC, 0, nullptr, 0},
+      {"ComboLBox", ComboListProcedure, CS_DBLCLKS | CS_SAVEBITS, 0, nullptr, 0},
       {"#32770", DialogClassProcedure, CS_SAVEBITS | CS_DBLCLKS, DLGWINDOWEXTRA + 18,
        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), kDialogClassAtom},
   };
