@@ -57,11 +57,19 @@ char characterOf(char c) {
   }
 }
 
+// A click puts the pointer where it happens, as a person's hand would.
+void movePointer(HWND window, int x, int y) {
+  POINT onScreen{x, y};
+  ClientToScreen(window, &onScreen);
+  SetCursorPos(onScreen.x, onScreen.y);
+}
+
 bool clickOnThread(HWND control) {
   if (!IsWindowEnabled(control) || !IsWindowVisible(control)) return false;
   RECT client;
   GetClientRect(control, &client);
   const LPARAM point = MAKELPARAM(client.right / 2, client.bottom / 2);
+  movePointer(control, client.right / 2, client.bottom / 2);
   callProcedure(control, WM_LBUTTONDOWN, 1 /* MK_LBUTTON */, point);
   if (IsWindow(control)) callProcedure(control, WM_LBUTTONUP, 0, point);
   return true;
@@ -109,6 +117,7 @@ bool clickAt(HWND window, int x, int y) {
            HWND target = childAt(window, {x, y});
            if (target == nullptr) {
              const LPARAM point = MAKELPARAM(x, y);
+             movePointer(window, x, y);
              callProcedure(window, WM_LBUTTONDOWN, 1, point);
              if (IsWindow(window)) callProcedure(window, WM_LBUTTONUP, 0, point);
              return TRUE;

@@ -20,8 +20,7 @@ std::set<Icon *> &liveIcons() {
   return *all;
 }
 
-uint32_t read16(const uint8_t *p) { return p[0] | (p[1] << 8); }
-uint32_t read32(const uint8_t *p) { return read16(p) | (read16(p + 2) << 16); }
+}  // namespace
 
 HICON keep(std::unique_ptr<Icon> icon) {
   std::lock_guard<std::mutex> lock(iconMutex);
@@ -84,6 +83,8 @@ std::unique_ptr<Icon> decodeImage(const uint8_t *data, size_t size, bool cursor)
   }
   return icon;
 }
+
+namespace {
 
 std::unique_ptr<Icon> scaled(const Icon &source, int width, int height) {
   auto icon = std::make_unique<Icon>(source);
@@ -260,13 +261,6 @@ BOOL WINAPI DestroyIcon(HICON handle) {
 }
 
 BOOL WINAPI DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
-
-HCURSOR WINAPI SetCursor(HCURSOR cursor) {
-  static HCURSOR current = nullptr;
-  HCURSOR old = current;
-  current = cursor;
-  return old;
-}
 
 BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON handle) {
   const Icon *icon = iconOf(handle);

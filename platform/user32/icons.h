@@ -18,8 +18,17 @@ struct Icon {
   std::vector<uint32_t> pixels;  // 0xAARRGGBB, rows top-down
 };
 
+// Little-endian fields of icon and cursor files.
+inline uint32_t read16(const uint8_t *p) { return p[0] | (p[1] << 8); }
+inline uint32_t read32(const uint8_t *p) { return read16(p) | (read16(p + 2) << 16); }
+
 // The icon behind a handle, or null when the handle is not a live icon.
 const Icon *iconOf(HICON icon);
+// Decodes one device-independent image (a cursor resource's starts with its
+// hot spot); null when the image is malformed.
+std::unique_ptr<Icon> decodeImage(const uint8_t *data, size_t size, bool cursor);
+// Makes a decoded icon a live handle.
+HICON keep(std::unique_ptr<Icon> icon);
 
 }  // namespace winlayer::user32
 
