@@ -16,6 +16,13 @@ VRXAPI WHANDLE *VRXReadPCX(const char *path);
    file cannot be created. */
 VRXAPI INT_PTR VRXWritePCX(const char *path, WHANDLE *handle);
 
+/* GIF: every image of the file drawn on its logical screen from the top-left
+   corner (clipped to it), interlaced images in normal row order. */
+VRXAPI WHANDLE *VRXReadGIF(const char *path);
+/* A GIF87a file of 256 colours; handles deeper than 8 bits are quantized for
+   writing and brought back. Always 0. */
+VRXAPI int VRXWriteGIF(const char *path, WHANDLE *handle);
+
 /* Picks the writer by the file name's extension, in any case; the path is
    left as given. The writer's result; 0 for a null handle or path, an
    unsupported extension or a declined replacement. */
