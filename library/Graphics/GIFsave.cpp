@@ -40,24 +40,19 @@ struct CodeWriter {
       block[1 + used++] = static_cast<BYTE>(pending);
       pending >>= 8;
       pendingBits -= 8;
-      if (used == 255)
-        flush();
+      if (used == 255) flush();
     }
   }
   void flush() {
     block[0] = static_cast<BYTE>(used);
-    ok = std::fwrite(block, 1, static_cast<size_t>(used) + 1, file) ==
-             static_cast<size_t>(used) + 1 &&
-         ok;
+    ok = std::fwrite(block, 1, static_cast<size_t>(used) + 1, file) == static_cast<size_t>(used) + 1 && ok;
     used = 0;
   }
   // The partly filled byte and sub-block, then the block terminator. An empty
   // last sub-block is not written: its zero length would end the data early.
   void finish() {
-    if (pendingBits > 0)
-      put(0, 8 - pendingBits);
-    if (used > 0)
-      flush();
+    if (pendingBits > 0) put(0, 8 - pendingBits);
+    if (used > 0) flush();
     ok = std::fputc(0, file) != EOF && ok;
   }
 };
@@ -102,8 +97,7 @@ struct Encoder {
         return;
       }
       slot += probeStep;
-      if (slot >= hashSlots)
-        slot -= hashSlots;
+      if (slot >= hashSlots) slot -= hashSlots;
     }
     out.put(static_cast<unsigned>(prefix), size);
     // A full table takes no more strings; the number past it forces a clear.
@@ -126,12 +120,10 @@ struct Encoder {
   }
 
   void end() {
-    if (prefix >= 0)
-      out.put(static_cast<unsigned>(prefix), size);
+    if (prefix >= 0) out.put(static_cast<unsigned>(prefix), size);
     // A decoder adds one more string for that last code and widens its codes
     // when the table reaches the next power of two; the end code follows it.
-    if (prefix >= 0 && table.count > maxCode && size < maxCodeBits)
-      ++size;
+    if (prefix >= 0 && table.count > maxCode && size < maxCodeBits) ++size;
     out.put(endCode, size);
     out.finish();
   }
@@ -144,8 +136,7 @@ void putWord(BYTE *at, int value) {
 
 // Palette index of pixel x of a stored row at 1 or 4 bits.
 inline unsigned indexAt(const BYTE *row, int x, int depth) {
-  if (depth == 4)
-    return (x & 1) ? row[x / 2] & 0x0F : row[x / 2] >> 4;
+  if (depth == 4) return (x & 1) ? row[x / 2] & 0x0F : row[x / 2] >> 4;
   return (row[x / 8] >> (7 - (x & 7))) & 1;
 }
 
@@ -172,11 +163,10 @@ bool writeHeaders(FILE *file, const WHANDLE *handle) {
          std::fwrite(image, 1, sizeof image, file) == sizeof image;
 }
 
-} // namespace
+}  // namespace
 
 int VRXWriteGIF(const char *path, WHANDLE *handle) {
-  if (handle == nullptr)
-    return 0;
+  if (handle == nullptr) return 0;
   int depth = 0;
   if (handle->bm->bmBitsPixel > 8) {
     depth = handle->bm->bmBitsPixel;
@@ -199,25 +189,21 @@ int VRXWriteGIF(const char *path, WHANDLE *handle) {
   encoder.restart();
   encoder.out.put(clearCode, encoder.size);
   // Stored rows are bottom-up; the file's first row is the top one.
-  const size_t stride =
-      static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
+  const size_t stride = static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
   for (int y = height - 1; y >= 0; --y) {
     const BYTE *row = handle->bits + stride * static_cast<size_t>(y);
     if (bits == 8) {
-      for (int x = 0; x < width; ++x)
-        encoder.add(row[x]);
+      for (int x = 0; x < width; ++x) encoder.add(row[x]);
     } else {
       // Packed rows hold whole bytes only; pixels past them are index 0.
       const int covered = handle->bm->bmWidthBytes * 8 / bits;
-      for (int x = 0; x < width; ++x)
-        encoder.add(x < covered ? indexAt(row, x, bits) : 0);
+      for (int x = 0; x < width; ++x) encoder.add(x < covered ? indexAt(row, x, bits) : 0);
     }
   }
   encoder.end();
   VRXAjustPalette(handle, depth);
   if (!encoder.out.ok)
-    VRXErrorex("Graphics/Gifsave", 1140, "VRXWriteGIF", "Unknow error",
-               static_cast<int>(GetLastError()));
+    VRXErrorex("Graphics/Gifsave", 1140, "VRXWriteGIF", "Unknow error", static_cast<int>(GetLastError()));
   static const BYTE trailer[10] = {0x3B};
   std::fwrite(trailer, 1, sizeof trailer, file);
   std::fclose(file);

@@ -1,8 +1,7 @@
+#include <gtest/gtest.h>
 #include <testsupport/files.h>
 #include <vrx32.h>
 #include <winlayer/screen.h>
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -18,12 +17,11 @@ using imagepeers::pixel16;
 using imagepeers::Rgb;
 
 class GifFiles : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { winlayer::screen::configure(1024, 768, 16); }
   void TearDown() override {
     winlayer::screen::configure(1024, 768, 24);
-    while (VRXFindLastWhandle() != &VRXfirstinit)
-      VRXDeleteWhandle(VRXFindLastWhandle());
+    while (VRXFindLastWhandle() != &VRXfirstinit) VRXDeleteWhandle(VRXFindLastWhandle());
   }
   testsupport::TempDir dir;
 };
@@ -56,7 +54,7 @@ struct Decoded {
   std::vector<BYTE> pixels;
   std::vector<int> subBlocks;
   int widest = 0;
-  int clearsWhenFull = 0; // clear codes met with all 4096 codes in use
+  int clearsWhenFull = 0;  // clear codes met with all 4096 codes in use
   bool endCodeSeen = false;
   bool bytesAfterEnd = false;
   std::string fault;
@@ -70,8 +68,7 @@ Decoded decodeImageData(const std::string &file) {
     return d;
   }
   std::string data;
-  for (++at; at < file.size() && file[at] != 0;
-       at += 1 + static_cast<BYTE>(file[at])) {
+  for (++at; at < file.size() && file[at] != 0; at += 1 + static_cast<BYTE>(file[at])) {
     d.subBlocks.push_back(static_cast<BYTE>(file[at]));
     data += file.substr(at + 1, static_cast<BYTE>(file[at]));
   }
@@ -81,13 +78,10 @@ Decoded decodeImageData(const std::string &file) {
   const size_t totalBits = data.size() * 8;
   while (bit + static_cast<size_t>(size) <= totalBits) {
     int code = 0;
-    for (int k = 0; k < size; ++k, ++bit)
-      code |= ((static_cast<BYTE>(data[bit / 8]) >> (bit % 8)) & 1) << k;
-    if (size > d.widest)
-      d.widest = size;
+    for (int k = 0; k < size; ++k, ++bit) code |= ((static_cast<BYTE>(data[bit / 8]) >> (bit % 8)) & 1) << k;
+    if (size > d.widest) d.widest = size;
     if (code == 256) {
-      if (next == 4096)
-        ++d.clearsWhenFull;
+      if (next == 4096) ++d.clearsWhenFull;
       size = 9, next = 258, previous = -1;
       continue;
     }
@@ -102,42 +96,33 @@ Decoded decodeImageData(const std::string &file) {
     } else if (code < next && previous >= 0) {
       entry = strings[static_cast<size_t>(code)];
     } else if (code == next && previous >= 0) {
-      entry = strings[static_cast<size_t>(previous)] +
-              strings[static_cast<size_t>(previous)][0];
+      entry = strings[static_cast<size_t>(previous)] + strings[static_cast<size_t>(previous)][0];
     } else {
-      d.fault = "code " + std::to_string(code) + " beyond the table (" +
-                std::to_string(next) + ")";
+      d.fault = "code " + std::to_string(code) + " beyond the table (" + std::to_string(next) + ")";
       return d;
     }
-    if (code < 256)
-      strings[static_cast<size_t>(code)] = entry;
+    if (code < 256) strings[static_cast<size_t>(code)] = entry;
     if (previous >= 0 && next < 4096)
-      strings[static_cast<size_t>(next++)] =
-          strings[static_cast<size_t>(previous)] + entry[0];
+      strings[static_cast<size_t>(next++)] = strings[static_cast<size_t>(previous)] + entry[0];
     d.pixels.insert(d.pixels.end(), entry.begin(), entry.end());
     previous = code;
-    if (next == (1 << size) && size < 12)
-      ++size;
+    if (next == (1 << size) && size < 12) ++size;
   }
   d.fault = "no end code";
   return d;
 }
 
-std::string le16(int value) {
-  return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-}
+std::string le16(int value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
 
-} // namespace
+}  // namespace
 
 TEST_F(GifFiles, WritesTheOnePixelFileExactly) {
   WHANDLE *handle = indexed(1, 1, {5});
   const std::string path = dir.file("one.gif");
   EXPECT_EQ(VRXWriteGIF(path.c_str(), handle), 0);
-  std::string expected =
-      "GIF87a" + le16(1) + le16(1) + std::string("\xF7\0\0", 3);
+  std::string expected = "GIF87a" + le16(1) + le16(1) + std::string("\xF7\0\0", 3);
   for (int i = 0; i < 256; ++i)
-    expected += {static_cast<char>(i), static_cast<char>(255 - i),
-                 static_cast<char>(i / 2)};
+    expected += {static_cast<char>(i), static_cast<char>(255 - i), static_cast<char>(i / 2)};
   expected += std::string("\x2C\0\0\0\0\x01\0\x01\0\0\x08", 11);
   expected += std::string("\x04\x00\x0B\x04\x04\x00", 6);
   expected += std::string("\x3B\0\0\0\0\0\0\0\0\0", 10);
@@ -160,8 +145,7 @@ TEST_F(GifFiles, CodesGrowToTwelveBitsAndClearWhenTheTableIsFull) {
   EXPECT_EQ(d.widest, 12);
   EXPECT_GE(d.clearsWhenFull, 2);
   ASSERT_GT(d.subBlocks.size(), 2u);
-  for (size_t i = 0; i + 1 < d.subBlocks.size(); ++i)
-    ASSERT_EQ(d.subBlocks[i], 255) << i;
+  for (size_t i = 0; i + 1 < d.subBlocks.size(); ++i) ASSERT_EQ(d.subBlocks[i], 255) << i;
   EXPECT_GT(d.subBlocks.back(), 0);
 }
 
@@ -177,8 +161,7 @@ TEST_F(GifFiles, EndCodeHasTheWidthADecoderExpects) {
   for (const auto &c : cases) {
     std::vector<BYTE> pixels(static_cast<size_t>(c.width * c.height));
     if (c.seed == 0)
-      for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<BYTE>(i);
+      for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<BYTE>(i);
     else
       pixels = noise(pixels.size(), c.seed, 256);
     WHANDLE *handle = indexed(c.width, c.height, pixels);
@@ -197,15 +180,11 @@ TEST_F(GifFiles, PeersReadOurFileTheRightWayUp) {
   const int width = 37, height = 23;
   std::vector<BYTE> pixels(static_cast<size_t>(width * height));
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      pixels[static_cast<size_t>(y * width + x)] = x == y   ? 99
-                                                   : y < 10 ? 200
-                                                            : 10;
+    for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y * width + x)] = x == y ? 99 : y < 10 ? 200 : 10;
   WHANDLE *handle = indexed(width, height, pixels);
   const std::string path = dir.file("ours.gif");
   ASSERT_EQ(VRXWriteGIF(path.c_str(), handle), 0);
-  const std::string magick = imagepeers::run("/usr/bin/convert '" + path +
-                                             "' -format '%m %w %h' info: 2>&1");
+  const std::string magick = imagepeers::run("/usr/bin/convert '" + path + "' -format '%m %w %h' info: 2>&1");
   EXPECT_EQ(magick, "GIF 37 23");
   int w = 0, h = 0;
   const std::vector<Rgb> back = imagepeers::pilPixels(path, &w, &h);
@@ -219,12 +198,11 @@ TEST_F(GifFiles, PeersReadOurFileTheRightWayUp) {
 TEST_F(GifFiles, DeepHandlesAreQuantizedForWritingAndComeBack) {
   WHANDLE *handle = VRXNewWhandle(16, 8, 24, nullptr);
   ASSERT_NE(handle, nullptr);
-  const size_t stride =
-      static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
+  const size_t stride = static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 16; ++x) {
       BYTE *at = handle->bits + stride * static_cast<size_t>(y) + 3 * x;
-      at[0] = 0, at[1] = 0, at[2] = y < 4 ? 0 : 248; // stored bottom rows red
+      at[0] = 0, at[1] = 0, at[2] = y < 4 ? 0 : 248;  // stored bottom rows red
     }
   const std::string path = dir.file("deep.gif");
   EXPECT_EQ(VRXWriteGIF(path.c_str(), handle), 0);
@@ -246,18 +224,18 @@ TEST_F(GifFiles, ReadsWhatPeersWrite) {
     const char *name;
     std::string command;
   } peers[] = {
-      {"pil87.gif", "/usr/bin/python3 -c \"import sys; from PIL import Image; "
-                    "Image.open(sys.argv[1]).quantize(64).save(sys.argv[2], "
-                    "interlace=False)\" '" +
-                        png + "' "},
+      {"pil87.gif",
+       "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+       "Image.open(sys.argv[1]).quantize(64).save(sys.argv[2], "
+       "interlace=False)\" '" +
+           png + "' "},
       {"pilinterlaced.gif",
        "/usr/bin/python3 -c \"import sys; from PIL import Image; "
        "Image.open(sys.argv[1]).quantize(64).save(sys.argv[2], "
        "interlace=True)\" '" +
            png + "' "},
       {"magick89.gif", "/usr/bin/convert '" + png + "' -colors 50 GIF:"},
-      {"magickinterlaced.gif",
-       "/usr/bin/convert '" + png + "' -interlace GIF -colors 50 GIF:"},
+      {"magickinterlaced.gif", "/usr/bin/convert '" + png + "' -interlace GIF -colors 50 GIF:"},
   };
   for (const auto &p : peers) {
     const std::string path = dir.file(p.name);
@@ -271,27 +249,24 @@ TEST_F(GifFiles, ReadsWhatPeersWrite) {
     for (int y = 0; y < 9; ++y)
       for (int x = 0; x < 11; ++x) {
         const Rgb want = expected[static_cast<size_t>(y * 11 + x)];
-        ASSERT_EQ(pixel16(handle, x, y),
-                  (Rgb{five(want.r), five(want.g), five(want.b)}))
+        ASSERT_EQ(pixel16(handle, x, y), (Rgb{five(want.r), five(want.g), five(want.b)}))
             << p.name << " " << x << "," << y;
       }
   }
-  const std::string header =
-      testsupport::readFile(dir.file("magickinterlaced.gif")).substr(0, 6);
+  const std::string header = testsupport::readFile(dir.file("magickinterlaced.gif")).substr(0, 6);
   EXPECT_EQ(header, "GIF89a");
 }
 
 TEST_F(GifFiles, ClipsImagesToTheScreenAndBoundsColourIndexes) {
   // Our own 8 x 6 file, its screen shrunk to 5 x 4 and its table to 2 entries.
   std::vector<BYTE> pixels(48);
-  for (size_t i = 0; i < pixels.size(); ++i)
-    pixels[i] = static_cast<BYTE>(i % 8 == 0 ? 1 : i % 3 == 0 ? 0 : 9);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<BYTE>(i % 8 == 0 ? 1 : i % 3 == 0 ? 0 : 9);
   WHANDLE *handle = indexed(8, 6, pixels);
   const std::string ours = dir.file("big.gif");
   ASSERT_EQ(VRXWriteGIF(ours.c_str(), handle), 0);
   std::string file = testsupport::readFile(ours);
-  file = file.substr(0, 6) + le16(5) + le16(4) + std::string("\xF0\0\0", 3) +
-         file.substr(13, 6) + file.substr(13 + 768);
+  file =
+      file.substr(0, 6) + le16(5) + le16(4) + std::string("\xF0\0\0", 3) + file.substr(13, 6) + file.substr(13 + 768);
   const std::string path = dir.file("clipped.gif");
   testsupport::writeFile(path, file);
   WHANDLE *read = VRXReadGIF(path.c_str());
@@ -301,12 +276,8 @@ TEST_F(GifFiles, ClipsImagesToTheScreenAndBoundsColourIndexes) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 5; ++x) {
       const int p = pixels[static_cast<size_t>(y * 8 + x)];
-      const Rgb want = p == 0   ? Rgb{0, 255, 0}
-                       : p == 1 ? Rgb{1, 254, 0}
-                                : Rgb{0, 0, 0};
-      EXPECT_EQ(pixel16(read, x, y),
-                (Rgb{five(want.r), five(want.g), five(want.b)}))
-          << x << "," << y;
+      const Rgb want = p == 0 ? Rgb{0, 255, 0} : p == 1 ? Rgb{1, 254, 0} : Rgb{0, 0, 0};
+      EXPECT_EQ(pixel16(read, x, y), (Rgb{five(want.r), five(want.g), five(want.b)})) << x << "," << y;
     }
 }
 
@@ -323,27 +294,21 @@ TEST_F(GifFiles, RefusesDamagedFilesWithTheLibraryMessages) {
     int line;
     const char *text;
   } cases[] = {
-      {"not a GIF", "PNG is not what we read here", "VRXReadGIF", 133,
-       "Not e Gif File error"},
+      {"not a GIF", "PNG is not what we read here", "VRXReadGIF", 133, "Not e Gif File error"},
       {"short signature", "GIF", "VRXReadGIF", 122, "Read Failed"},
       {"short screen", "GIF87a\x05", "GIFLIB", 173, "Read failed error"},
-      {"short colour table", file.substr(0, 400), "GIFLIB", 187,
-       "Read Failed error 2"},
-      {"unknown record", file.substr(0, 13 + 768) + "\x07", "GIFLIB", 234,
-       "Gif wrong record error"},
-      {"cut in the image data", file.substr(0, file.size() / 2), nullptr, 0,
-       nullptr},
+      {"short colour table", file.substr(0, 400), "GIFLIB", 187, "Read Failed error 2"},
+      {"unknown record", file.substr(0, 13 + 768) + "\x07", "GIFLIB", 234, "Gif wrong record error"},
+      {"cut in the image data", file.substr(0, file.size() / 2), nullptr, 0, nullptr},
   };
   for (const auto &c : cases) {
     const std::string path = dir.file("bad.gif");
     testsupport::writeFile(path, c.bytes);
     EXPECT_EQ(VRXReadGIF(path.c_str()), nullptr) << c.name;
-    if (c.text)
-      EXPECT_TRUE(
-          console.saw("Graphics/Gif/Dgif_lib", c.line, c.function, c.text))
-          << c.name;
+    if (c.text) {
+      EXPECT_TRUE(console.saw("Graphics/Gif/Dgif_lib", c.line, c.function, c.text)) << c.name;
+    }
   }
   EXPECT_EQ(VRXReadGIF(dir.file("missing.gif").c_str()), nullptr);
-  EXPECT_TRUE(console.saw("Graphics/Gif/Dgif_lib", 78, "VRXReadGIF",
-                          "Error Opening file"));
+  EXPECT_TRUE(console.saw("Graphics/Gif/Dgif_lib", 78, "VRXReadGIF", "Error Opening file"));
 }
