@@ -24,4 +24,13 @@ VRXAPI int VRXTimeInit(void);
 VRXAPI int VRXTimeTst(void);
 VRXAPI int VRXTimeWait(int n);
 
+/* The mouse cursor; On and Off return the platform's display counter. */
+VRXAPI int VRXMouseOn(void);
+VRXAPI int VRXMouseOff(void);
+VRXAPI HCURSOR VRXLoadMouse(const char *file);
+VRXAPI HCURSOR VRXSetMouse(HCURSOR cursor);
+VRXAPI int VRXFreeMouse(HCURSOR cursor);
+VRXAPI int VRXGetMouseX(void);
+VRXAPI int VRXGetMouseY(void);
+
 #endif
