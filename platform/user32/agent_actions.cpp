@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "dialog.h"
+#include "menu.h"
 #include "window.h"
 
 namespace winlayer::agent {
@@ -24,6 +25,7 @@ std::function<void(HWND)> dialogHandler;
 // Delivers one key as the keyboard would: the dialog manager sees it first.
 void deliverKey(WPARAM key, char character) {
   HWND focus = GetFocus();
+  if (menuTakesKey(focus, key, character)) return;
   if (focus == nullptr) return;
   setKeyDown(key, true);
   HWND top = topLevelOf(focus);
@@ -66,6 +68,7 @@ void movePointer(HWND window, int x, int y) {
 
 bool clickOnThread(HWND control) {
   if (!IsWindowEnabled(control) || !IsWindowVisible(control)) return false;
+  if (menuTakesClick(control)) return true;
   RECT client;
   GetClientRect(control, &client);
   const LPARAM point = MAKELPARAM(client.right / 2, client.bottom / 2);
@@ -115,6 +118,7 @@ bool click(HWND control) {
 bool clickAt(HWND window, int x, int y) {
   return runOnWindowThread(window, [window, x, y]() -> LRESULT {
            HWND target = childAt(window, {x, y});
+           if (menuTakesClick(target != nullptr ? target : window)) return TRUE;
            if (target == nullptr) {
              const LPARAM point = MAKELPARAM(x, y);
              movePointer(window, x, y);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "menu.h"
 #include "window.h"
 
 using namespace winlayer::user32;
@@ -53,7 +54,39 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
       return 0;
     case WM_CLOSE: DestroyWindow(handle); return 0;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(handle, WM_CLOSE, 0, 0);
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessageA(handle, WM_CLOSE, 0, 0); break;
+        case SC_KEYMENU: startMenuFromKeyboard(handle, static_cast<char>(lParam)); break;
+        case SC_MOUSEMENU: {
+          const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+          startMenuFromMouse(handle, menuBarItemAt(handle, point));
+          break;
+        }
+      }
+      return 0;
+    case WM_NCHITTEST: {
+      const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      RECT bar = menuBarRect(handle);
+      const RECT onScreen = windowRectOnScreen(handle);
+      OffsetRect(&bar, onScreen.left, onScreen.top);
+      return PtInRect(&bar, point) ? HTMENU : 0;
+    }
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTMENU) SendMessageA(handle, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+      return 0;
+    // Alt or F10 alone opens the bar; Alt with a letter the pop-up of that letter.
+    case WM_SYSKEYUP:
+      if ((wParam == VK_MENU || wParam == VK_F10) && !menuSessionActive())
+        SendMessageA(topLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, 0);
+      return 0;
+    case WM_SYSCHAR:
+      SendMessageA(topLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      return 0;
+    case WM_NCDESTROY:
+      if (menuSessionOwner() == handle) cancelMenuSession();
+      // A window's menu goes with it.
+      if (!(window->style & WS_CHILD) && IsMenu(reinterpret_cast<HMENU>(window->id)))
+        DestroyMenu(reinterpret_cast<HMENU>(window->id));
       return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLORBTN:

@@ -127,9 +127,13 @@ HWND createDialog(HINSTANCE instance, const void *data, HWND owner, DLGPROC proc
   DWORD style = dialog.style, exStyle = dialog.exStyle;
   if (style & DS_MODALFRAME) exStyle |= WS_EX_DLGMODALFRAME;
   const bool child = (style & WS_CHILD) != 0;
+  HMENU menu = nullptr;
+  if (!child && (dialog.menu.isOrdinal || !dialog.menu.name.empty())) menu = LoadMenuA(instance, nameArgument(dialog.menu));
   RECT insets = nonClientInsets(style, exStyle);
   const int width = scale(dialog.cx, state->baseX, 4) + insets.left + insets.right;
-  const int height = scale(dialog.cy, state->baseY, 8) + insets.top + insets.bottom;
+  // The template gives the client area: a menu bar adds to the window.
+  const int height = scale(dialog.cy, state->baseY, 8) + insets.top + insets.bottom +
+                     (menu != nullptr ? GetSystemMetrics(SM_CYMENU) : 0);
   int x = scale(dialog.x, state->baseX, 4), y = scale(dialog.y, state->baseY, 8);
   if (style & DS_CENTER) {
     const RECT work = winlayer::screen::current().workArea;
@@ -143,13 +147,11 @@ HWND createDialog(HINSTANCE instance, const void *data, HWND owner, DLGPROC proc
   LPCSTR className = dialog.windowClass.isOrdinal || !dialog.windowClass.name.empty()
                          ? nameArgument(dialog.windowClass)
                          : MAKEINTRESOURCEA(kDialogClassAtom);
-  HMENU menu = nullptr;
-  if (!child && (dialog.menu.isOrdinal || !dialog.menu.name.empty()))
-    menu = reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(0));  // menus arrive with the menu manager
   HWND handle = CreateWindowExA(exStyle, className, dialog.title.c_str(), style & ~WS_VISIBLE, x, y, width, height,
                                 owner, menu, instance, nullptr);
   if (handle == nullptr) {
     if (state->ownsFont) DeleteObject(state->font);
+    if (menu != nullptr) DestroyMenu(menu);
     return nullptr;
   }
   WindowPtr window = windowOf(handle);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialog.h"
+#include "menu.h"
 #include "window.h"
 #include "winlayer/screen.h"
 
@@ -37,6 +38,7 @@ RECT nonClientInsets(DWORD style, DWORD exStyle) {
 
 RECT clientRectOf(const Window &window) {
   RECT insets = nonClientInsets(window.style, window.exStyle);
+  insets.top += menuBarHeight(window);
   const int width = window.rect.right - window.rect.left, height = window.rect.bottom - window.rect.top;
   RECT client{insets.left, insets.top, std::max<int>(width - insets.right, insets.left),
               std::max<int>(height - insets.bottom, insets.top)};

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "menu.h"
 #include "window.h"
 
 namespace winlayer::user32 {
@@ -180,6 +181,7 @@ void drawNonClient(HWND handle) {
     SelectObject(dc, oldFont);
     DeleteObject(bold);
   }
+  if (menuBarHeight(*window) > 0) drawMenuBar(handle, dc, sessionBarHighlight(handle));
   gdi::releaseSurfaceDC(dc);
 }
 

@@ -168,16 +168,3 @@ BOOL WINAPI SetForegroundWindow(HWND handle) { return SetActiveWindow(handle) !=
 HWND WINAPI SetCapture(HWND) { return nullptr; }
 BOOL WINAPI ReleaseCapture(void) { return TRUE; }
 HWND WINAPI GetCapture(void) { return nullptr; }
-
-BOOL WINAPI SetMenu(HWND handle, HMENU menu) {
-  WindowPtr window = checkedWindow(handle);
-  if (!window || (window->style & WS_CHILD)) return FALSE;
-  window->id = reinterpret_cast<LONG_PTR>(menu);
-  return TRUE;
-}
-
-HMENU WINAPI GetMenu(HWND handle) {
-  WindowPtr window = checkedWindow(handle);
-  if (!window || (window->style & WS_CHILD)) return nullptr;
-  return reinterpret_cast<HMENU>(window->id);
-}

@@ -107,6 +107,17 @@ WINLAYER_EXPORT void clearCommonDialogAnswers();
 WINLAYER_EXPORT void queueShellAnswer(int result);
 WINLAYER_EXPORT int nextShellAnswer();
 
+// Menus. Chooses an item of the menu bar of `window`'s top-level window as a
+// person would: each pop-up on the way opens (WM_INITMENU, WM_INITMENUPOPUP
+// first) and the chosen command arrives in WM_COMMAND. `path` names the
+// items from the bar down by their shown text (no '&', no shortcut text,
+// case and outer blanks ignored). A missing or grayed item is refused:
+// false, and the refusal is in the transcript ("Menu" entries record
+// choices and refusals).
+WINLAYER_EXPORT bool chooseMenuItem(HWND window, const std::vector<std::string> &path);
+// The same for the item with this command id, wherever it is in the bar.
+WINLAYER_EXPORT bool chooseMenuCommand(HWND window, UINT id);
+
 }  // namespace winlayer::agent
 #endif
 
@@ -121,6 +132,9 @@ WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentClose(HWND window);
 WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentGetText(HWND window, char *buffer, int size);
 WINLAYER_EXTERN_C WINLAYER_EXPORT HWND WinLayerAgentFindWindow(const char *title);
 WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentSaveSnapshot(HWND window, const char *path);
+/* Menus: the path's item names joined by '|' ("Files|Quit"). */
+WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentChooseMenuItem(HWND window, const char *path);
+WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentChooseMenuCommand(HWND window, UINT id);
 /* Sets the virtual screen (size and depth); the work area leaves a 30-pixel task bar. */
 WINLAYER_EXTERN_C WINLAYER_EXPORT void WinLayerAgentSetScreen(int width, int height, int bitsPerPixel);
 
