@@ -1,6 +1,7 @@
 // The table of built-in window classes. A new control is its procedure and
 // one row here.
 #include "controls.h"
+#include "scrollbar.h"
 
 namespace winlayer::user32 {
 
@@ -12,6 +13,7 @@ const std::vector<SystemClass> &systemClasses() {
       {"ListBox", ListBoxProcedure, CS_DBLCLKS | CS_PARENTDC, 0, nullptr, 0},
       {"ComboBox", ComboBoxProcedure, CS_DBLCLKS | CS_PARENTDC, 0, nullptr, 0},
       {"ComboLBox", ComboListProcedure, CS_DBLCLKS | CS_SAVEBITS, 0, nullptr, 0},
+      {"ScrollBar", ScrollBarProcedure, CS_DBLCLKS | CS_PARENTDC, 0, nullptr, 0},
       {"#32770", DialogClassProcedure, CS_SAVEBITS | CS_DBLCLKS, DLGWINDOWEXTRA + 18,
        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), kDialogClassAtom},
   };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "menu.h"
+#include "scrollbar.h"
 #include "window.h"
 
 using namespace winlayer::user32;
@@ -69,9 +70,14 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
       RECT bar = menuBarRect(handle);
       const RECT onScreen = windowRectOnScreen(handle);
       OffsetRect(&bar, onScreen.left, onScreen.top);
-      return PtInRect(&bar, point) ? HTMENU : 0;
+      if (PtInRect(&bar, point)) return HTMENU;
+      return windowScrollBarHit(handle, point);
     }
+    // The window's own scroll bars follow the button from press to release.
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP: scrollBarMouse(handle, message, wParam, lParam); return 0;
     case WM_NCLBUTTONDOWN:
+      if (scrollBarMouse(handle, message, wParam, lParam)) return 0;
       if (wParam == HTMENU) SendMessageA(handle, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
       return 0;
     // Alt or F10 alone opens the bar; Alt with a letter the pop-up of that letter.

@@ -5,6 +5,7 @@
 
 #include "control_common.h"
 #include "controls.h"
+#include "scrollbar.h"
 
 namespace winlayer::user32 {
 namespace {
@@ -17,6 +18,7 @@ struct MultiLineState {
   int selectionEnd = 0;  // the caret
   int firstLine = 0;
   int limit = kDefaultLimit;
+  bool verticalBar = false;  // WS_VSCROLL: the bar stays, greyed while everything shows
   bool modified = false;
   bool focused = false;
   HFONT font = nullptr;
@@ -55,6 +57,13 @@ int lineHeight(HWND handle, const MultiLineState &state) { return textLineHeight
 
 int visibleLines(HWND handle, const MultiLineState &state) { return visibleTextLines(handle, state.font); }
 
+void updateScrollBar(HWND handle, MultiLineState &state) {
+  if (!state.verticalBar) return;
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, lineCount(state) - 1,
+                  static_cast<UINT>(visibleLines(handle, state)), state.firstLine, 0};
+  SetScrollInfo(handle, SB_VERT, &info, TRUE);
+}
+
 // Scrolls so that `line` is the first visible one, as far as the text reaches.
 void scrollTo(HWND handle, MultiLineState &state, long long line) {
   const int last = std::max(0, lineCount(state) - visibleLines(handle, state));
@@ -63,6 +72,7 @@ void scrollTo(HWND handle, MultiLineState &state, long long line) {
     state.firstLine = first;
     InvalidateRect(handle, nullptr, TRUE);
   }
+  updateScrollBar(handle, state);
 }
 
 void scrollCaretIntoView(HWND handle, MultiLineState &state) {
@@ -98,6 +108,7 @@ void replaceSelection(HWND handle, MultiLineState &state, std::string insert) {
   if (changed) {
     findLines(handle, state);
     state.modified = true;
+    updateScrollBar(handle, state);
     scrollCaretIntoView(handle, state);
     InvalidateRect(handle, nullptr, TRUE);
     notifyParent(handle, EN_UPDATE);
@@ -237,12 +248,17 @@ LRESULT CALLBACK MultiLineEditProcedure(HWND handle, UINT message, WPARAM wParam
   MultiLineState &state = controlState<MultiLineState>(handle);
   switch (message) {
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_CREATE: findLines(handle, state); return DefWindowProcA(handle, message, wParam, lParam);
+    case WM_CREATE:
+      findLines(handle, state);
+      state.verticalBar = (windowStyle(handle) & WS_VSCROLL) != 0;
+      updateScrollBar(handle, state);
+      return DefWindowProcA(handle, message, wParam, lParam);
     case WM_SETTEXT:
       DefWindowProcA(handle, message, wParam, lParam);
       findLines(handle, state);
       state.selectionStart = state.selectionEnd = 0;
       state.firstLine = 0;
+      updateScrollBar(handle, state);
       state.modified = false;
       InvalidateRect(handle, nullptr, TRUE);
       notifyParent(handle, EN_UPDATE);
@@ -277,6 +293,9 @@ LRESULT CALLBACK MultiLineEditProcedure(HWND handle, UINT message, WPARAM wParam
     case EM_GETFIRSTVISIBLELINE: return state.firstLine;
     case EM_LINESCROLL: scrollTo(handle, state, static_cast<long long>(state.firstLine) + static_cast<int>(lParam)); return TRUE;
     case EM_SCROLLCARET: scrollCaretIntoView(handle, state); return TRUE;
+    case WM_VSCROLL:
+      scrollTo(handle, state, requestedScrollPosition(handle, SB_VERT, wParam, state.firstLine, 1, visibleLines(handle, state)));
+      return 0;
     case EM_GETLINE: {
       const int line = static_cast<int>(wParam);
       if (lParam == 0 || line < 0 || line >= lineCount(state)) return 0;

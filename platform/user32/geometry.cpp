@@ -4,6 +4,7 @@
 
 #include "dialog.h"
 #include "menu.h"
+#include "scrollbar.h"
 #include "window.h"
 #include "winlayer/screen.h"
 
@@ -39,6 +40,9 @@ RECT nonClientInsets(DWORD style, DWORD exStyle) {
 RECT clientRectOf(const Window &window) {
   RECT insets = nonClientInsets(window.style, window.exStyle);
   insets.top += menuBarHeight(window);
+  // The window's own scroll bars stand inside the frame, beside and below the client area.
+  if (window.style & WS_VSCROLL) insets.right += kScrollBarSize;
+  if (window.style & WS_HSCROLL) insets.bottom += kScrollBarSize;
   const int width = window.rect.right - window.rect.left, height = window.rect.bottom - window.rect.top;
   RECT client{insets.left, insets.top, std::max<int>(width - insets.right, insets.left),
               std::max<int>(height - insets.bottom, insets.top)};

@@ -10,6 +10,7 @@
 
 #include "control_common.h"
 #include "controls.h"
+#include "scrollbar.h"
 
 namespace winlayer::user32 {
 namespace {
@@ -24,6 +25,8 @@ struct ListBoxState {
   int selected = -1;
   int top = 0;
   int horizontalExtent = 0;
+  int left = 0;       // pixels scrolled to the right
+  DWORD bars = 0;     // WS_VSCROLL and WS_HSCROLL as created: the bars it may show
   bool focused = false;
   HFONT font = nullptr;
 };
@@ -34,12 +37,41 @@ int itemHeight(HWND handle, const ListBoxState &state) { return textLineHeight(h
 
 int visibleRows(HWND handle, const ListBoxState &state) { return visibleTextLines(handle, state.font); }
 
+// The bars follow the entries: a vertical one while they do not all fit, a
+// horizontal one while the extent is wider than the box.
+void updateScrollBars(HWND handle, ListBoxState &state) {
+  if (state.bars & WS_HSCROLL) {
+    RECT client{};
+    GetClientRect(handle, &client);
+    SCROLLINFO horizontal{sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(state.horizontalExtent - 1, 0),
+                          static_cast<UINT>(client.right), state.left, 0};
+    state.left = SetScrollInfo(handle, SB_HORZ, &horizontal, TRUE);
+  }
+  if (state.bars & WS_VSCROLL) {
+    SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(countOf(state) - 1, 0),
+                        static_cast<UINT>(visibleRows(handle, state)), state.top, 0};
+    SetScrollInfo(handle, SB_VERT, &vertical, TRUE);
+  }
+}
+
 void setTop(HWND handle, ListBoxState &state, int top) {
   top = std::clamp(top, 0, std::max(0, countOf(state) - visibleRows(handle, state)));
   if (top != state.top) {
     state.top = top;
     InvalidateRect(handle, nullptr, TRUE);
   }
+  updateScrollBars(handle, state);
+}
+
+void scrollHorizontally(HWND handle, ListBoxState &state, long long left) {
+  RECT client{};
+  GetClientRect(handle, &client);
+  left = std::clamp<long long>(left, 0, std::max<long long>(0, state.horizontalExtent - client.right));
+  if (left != state.left) {
+    state.left = static_cast<int>(left);
+    InvalidateRect(handle, nullptr, TRUE);
+  }
+  updateScrollBars(handle, state);
 }
 
 void showItem(HWND handle, ListBoxState &state, int index) {
@@ -62,6 +94,7 @@ int insert(HWND handle, ListBoxState &state, int index, const char *text) {
   state.items.insert(state.items.begin() + index, ListItem{text != nullptr ? text : "", 0});
   if (state.selected >= index) ++state.selected;
   InvalidateRect(handle, nullptr, TRUE);
+  updateScrollBars(handle, state);
   return index;
 }
 
@@ -125,7 +158,7 @@ void paint(HWND handle, ListBoxState &state) {
       FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
       SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     }
-    TextOutA(dc, 2, y, text.c_str(), static_cast<int>(text.size()));
+    TextOutA(dc, 2 - state.left, y, text.c_str(), static_cast<int>(text.size()));
     SetTextColor(dc, textColour);
   }
 }
@@ -153,6 +186,10 @@ bool validIndex(const ListBoxState &state, WPARAM index) { return index < state.
 LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   ListBoxState &state = controlState<ListBoxState>(handle);
   switch (message) {
+    case WM_CREATE:
+      state.bars = windowStyle(handle) & (WS_VSCROLL | WS_HSCROLL);
+      updateScrollBars(handle, state);
+      return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case LB_ADDSTRING: return add(handle, state, reinterpret_cast<LPCSTR>(lParam));
     case LB_INSERTSTRING:
@@ -173,6 +210,7 @@ LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPAR
       state.selected = -1;
       state.top = 0;
       InvalidateRect(handle, nullptr, TRUE);
+      updateScrollBars(handle, state);
       return 0;
     case LB_GETCOUNT: return countOf(state);
     case LB_GETCURSEL: return state.selected;
@@ -213,7 +251,22 @@ LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPAR
       setTop(handle, state, static_cast<int>(wParam));
       return LB_OKAY;
     case LB_GETITEMHEIGHT: return itemHeight(handle, state);
-    case LB_SETHORIZONTALEXTENT: state.horizontalExtent = static_cast<int>(wParam); return 0;
+    case LB_SETHORIZONTALEXTENT:
+      state.horizontalExtent = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFF));
+      scrollHorizontally(handle, state, state.left);
+      return 0;
+    case WM_VSCROLL: {
+      const int rows = visibleRows(handle, state);
+      setTop(handle, state, static_cast<int>(std::clamp<long long>(
+                                requestedScrollPosition(handle, SB_VERT, wParam, state.top, 1, rows), 0, countOf(state))));
+      return 0;
+    }
+    case WM_HSCROLL: {
+      RECT client{};
+      GetClientRect(handle, &client);
+      scrollHorizontally(handle, state, requestedScrollPosition(handle, SB_HORZ, wParam, state.left, 8, client.right));
+      return 0;
+    }
     case LB_GETHORIZONTALEXTENT: return state.horizontalExtent;
     case LB_DIR: return addDirectory(handle, state, static_cast<UINT>(wParam), reinterpret_cast<LPCSTR>(lParam));
     case WM_KEYDOWN: pressKey(handle, state, wParam); return 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "menu.h"
+#include "scrollbar.h"
 #include "window.h"
 
 namespace winlayer::user32 {
@@ -182,6 +183,7 @@ void drawNonClient(HWND handle) {
     DeleteObject(bold);
   }
   if (menuBarHeight(*window) > 0) drawMenuBar(handle, dc, sessionBarHighlight(handle));
+  drawWindowScrollBars(handle, dc);
   gdi::releaseSurfaceDC(dc);
 }
 

@@ -62,6 +62,7 @@ struct Window {
   HICON icons[2] = {nullptr, nullptr};
   std::unique_ptr<DialogState> dialog;
   std::shared_ptr<void> control;  // state of a built-in control
+  std::shared_ptr<void> scrollBars;  // the window's own scroll bars, once used
 };
 
 using WindowPtr = std::shared_ptr<Window>;
