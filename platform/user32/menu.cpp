@@ -189,6 +189,10 @@ BOOL WINAPI ModifyMenuA(HMENU handle, UINT position, UINT flags, UINT_PTR idOrPo
   std::lock_guard<std::mutex> lock(menuMutex);
   Found at = find(handle, position, flags);
   if (at.menu == nullptr) return FALSE;
+  if ((flags & MF_POPUP) && menus.find(reinterpret_cast<HMENU>(idOrPopup)) == menus.end()) {
+    SetLastError(ERROR_INVALID_MENU_HANDLE);
+    return FALSE;
+  }
   MenuItem &item = at.menu->items[at.index];
   const MenuItem old = item;
   item = itemOf(flags, idOrPopup, text);

@@ -95,13 +95,12 @@ void finish(const std::shared_ptr<Session> &session, UINT command) {
   HWND owner = session->owner;
   if (!IsWindow(owner)) return;
   if (session->notify) SendMessageA(owner, WM_EXITMENULOOP, session->tracked, 0);
+  if (command != 0) winlayer::agent::record({"Menu", winlayer::agent::text(owner), path, "chosen"});
   if (session->tracked) {
     PostMessageA(owner, WM_NULL, 0, 0);  // wakes the tracking loop
     return;
   }
-  if (command == 0) return;
-  winlayer::agent::record({"Menu", winlayer::agent::text(owner), path, "chosen"});
-  SendMessageA(owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  if (command != 0) SendMessageA(owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 
 // Opens a pop-up below a bar item or beside its parent's item; the owner

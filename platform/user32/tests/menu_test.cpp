@@ -371,6 +371,7 @@ TEST(Menus, TrackPopupMenuReturnsTheChoice) {
   person.join();
   user32_tests::drainMessages();
   EXPECT_EQ(commands(), std::vector<UINT>{1});
+  EXPECT_EQ(winlayer::agent::transcript().back().text, "One");
   DestroyMenu(menu);
 }
 
