@@ -1,6 +1,7 @@
 // The optional start-up call, the orderly end, and the display query.
 #include <vrx32/report.h>
 #include <vrx32/system.h>
+#include <vrx32/text.h>
 
 namespace {
 
@@ -28,12 +29,15 @@ int VRXQueryInfos(VRXINFOS *infos) {
 void VRXInitSystem(void) {
   VRXQueryInfos(&VRXInfos);
   VRXhWnd = GetWindow(nullptr, GW_OWNER);
-  if (!trueTypeEnabled())
+  if (trueTypeEnabled())
+    VRXInitFont("*.ttf");
+  else
     VRXWarningex(module, lineNoTrueType, "VRXInitSystem", "The TRUE TYPE FONTS are not enabled in your system !",
                  static_cast<int>(GetLastError()));
 }
 
 void VRXExitSystem(void) {
+  if (trueTypeEnabled()) VRXExitFont("*.ttf");
   if (VRXConsole) VRXConsoleClose();
   PostQuitMessage(0);
   ExitProcess(0);
