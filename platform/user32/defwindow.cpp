@@ -112,6 +112,7 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
       HICON &slot = window->icons[wParam == ICON_BIG ? 1 : 0];
       HICON old = slot;
       slot = reinterpret_cast<HICON>(lParam);
+      if (old != slot && (window->style & WS_CAPTION) == WS_CAPTION) invalidateFrame(handle);  // the caption shows it
       return reinterpret_cast<LRESULT>(old);
     }
     default: return 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "caption_icon.h"
 #include "menu.h"
 #include "scrollbar.h"
 #include "window.h"
@@ -153,7 +154,7 @@ void drawNonClient(HWND handle) {
     RECT caption{rect.left, rect.top, rect.right, rect.top + GetSystemMetrics(SM_CYCAPTION) - 1};
     FillRect(dc, &caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     RECT title = caption;
-    title.left += 4;
+    title.left += 4 + drawCaptionIcon(*window, dc, caption);
     if (style & WS_SYSMENU) {
       // The close box: a raised button with a cross.
       RECT box{caption.right - 18, caption.top + 2, caption.right - 2, caption.bottom - 2};
