@@ -23,6 +23,20 @@ VRXAPI WHANDLE *VRXReadGIF(const char *path);
    writing and brought back. Always 0. */
 VRXAPI int VRXWriteGIF(const char *path, WHANDLE *handle);
 
+/* TIFF: RGB and palette images. */
+VRXAPI WHANDLE *VRXReadTIF(const char *path);
+/* Written top row first with one row per strip and the given TIFF
+   compression code; a 16-bit handle is written, and left, at 24 bits.
+   0, or -4 when the file cannot be created. */
+VRXAPI int VRXWriteTIF(const char *path, WHANDLE *handle, int compression);
+
+/* JPEG: JFIF files only; others, Exif ones among them, give null quietly. A
+   file the codec gives up on gives null after its reports. */
+VRXAPI WHANDLE *VRXReadJPG(const char *path);
+/* Quality 0 to 100. The final conversion's bitmap; 1 when the file cannot
+   be created or the codec fails. */
+VRXAPI INT_PTR VRXWriteJPG(const char *path, WHANDLE *handle, int quality);
+
 /* Picks the writer by the file name's extension, in any case; the path is
    left as given. The writer's result; 0 for a null handle or path, an
    unsupported extension or a declined replacement. */

@@ -1,0 +1,168 @@
+// JPEG/JFIF pictures through the IJG interface: decoded to 24 bits and kept at
+// 16, written from 24-bit pixels. The codec's messages become the library's
+// reports, and its fatal errors a failed call rather than the end of the process.
+#include <vrx32/convert.h>
+#include <vrx32/imagefiles.h>
+#include <vrx32/report.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+// The IJG header expects the stdio types declared before it.
+#include <jpeglib.h>
+
+namespace {
+
+constexpr char module[] = "Graphics/Jpeg";
+constexpr char errorModule[] = "Graphics/Jpeg/Jerror";
+// Far beyond any real picture; keeps a forged header from asking for gigabytes.
+constexpr long long maxPixels = 1LL << 26;
+// The JFIF marker must start within the first 49 bytes.
+constexpr size_t markerStarts = 49;
+
+struct ErrorManager {
+  jpeg_error_mgr standard;
+  std::jmp_buf failed;
+};
+
+void outputMessage(j_common_ptr codec) {
+  char text[JMSG_LENGTH_MAX];
+  codec->err->format_message(codec, text);
+  VRXWarningex(errorModule, 92, "JPEG outputmessage", text, static_cast<int>(GetLastError()));
+}
+
+[[noreturn]] void errorExit(j_common_ptr codec) {
+  codec->err->output_message(codec);
+  jpeg_destroy(codec);
+  VRXWarningex(errorModule, 70, "JPEG error_exit", "The JPEG codec stopped on a fatal error",
+               static_cast<int>(GetLastError()));
+  std::longjmp(reinterpret_cast<ErrorManager *>(codec->err)->failed, 1);
+}
+
+jpeg_error_mgr *errorManager(ErrorManager &manager) {
+  jpeg_error_mgr *standard = jpeg_std_error(&manager.standard);
+  standard->output_message = outputMessage;
+  standard->error_exit = errorExit;
+  return standard;
+}
+
+bool hasJfifMarker(const char *path) {
+  FILE *file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  char head[markerStarts + 3];
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  for (size_t at = 0; at + 4 <= got; ++at)
+    if (std::memcmp(head + at, "JFIF", 4) == 0) return true;
+  return false;
+}
+
+// The decoded top-down RGB rows, or null; *width and *height are set.
+BYTE *decode(FILE *file, int *width, int *height) {
+  jpeg_decompress_struct codec;
+  ErrorManager errors;
+  codec.err = errorManager(errors);
+  BYTE *volatile block = nullptr;
+  if (setjmp(errors.failed)) {
+    if (block != nullptr) GlobalFree(block);
+    return nullptr;
+  }
+  jpeg_create_decompress(&codec);
+  jpeg_stdio_src(&codec, file);
+  jpeg_read_header(&codec, TRUE);
+  codec.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&codec);
+  const long long pixels = static_cast<long long>(codec.output_width) * codec.output_height;
+  if (codec.output_components != 3 || pixels <= 0 || pixels > maxPixels) {
+    jpeg_destroy_decompress(&codec);
+    return nullptr;
+  }
+  const size_t rowBytes = static_cast<size_t>(codec.output_width) * 3;
+  block = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, rowBytes * (codec.output_height + 1)));
+  if (block == nullptr) VRXErrorex(module, 173, "VRXReadJPG", "Not enough memory", static_cast<int>(GetLastError()));
+  while (codec.output_scanline < codec.output_height) {
+    JSAMPROW row = block + rowBytes * codec.output_scanline;
+    jpeg_read_scanlines(&codec, &row, 1);
+  }
+  *width = static_cast<int>(codec.output_width);
+  *height = static_cast<int>(codec.output_height);
+  jpeg_finish_decompress(&codec);
+  jpeg_destroy_decompress(&codec);
+  return block;
+}
+
+// Writes the 24-bit handle top row first; false when the codec failed.
+bool encode(FILE *file, const WHANDLE *handle, int quality) {
+  jpeg_compress_struct codec;
+  ErrorManager errors;
+  codec.err = errorManager(errors);
+  if (setjmp(errors.failed)) return false;
+  jpeg_create_compress(&codec);
+  jpeg_stdio_dest(&codec, file);
+  const int width = handle->bm->bmWidth;
+  const int height = handle->bm->bmHeight;
+  codec.image_width = static_cast<JDIMENSION>(width);
+  codec.image_height = static_cast<JDIMENSION>(height);
+  codec.input_components = 3;
+  codec.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&codec);
+  jpeg_set_quality(&codec, quality, TRUE);
+  jpeg_start_compress(&codec, TRUE);
+  std::vector<JSAMPLE> rgb(static_cast<size_t>(width) * 3);
+  const size_t stride = static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
+  // Stored rows are bottom-up in blue, green, red order.
+  for (int y = height - 1; y >= 0; --y) {
+    const BYTE *bgr = handle->bits + stride * static_cast<size_t>(y);
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+      rgb[i] = bgr[i + 2];
+      rgb[i + 1] = bgr[i + 1];
+      rgb[i + 2] = bgr[i];
+    }
+    JSAMPROW row = rgb.data();
+    jpeg_write_scanlines(&codec, &row, 1);
+  }
+  jpeg_finish_compress(&codec);
+  jpeg_destroy_compress(&codec);
+  return true;
+}
+
+}  // namespace
+
+WHANDLE *VRXReadJPG(const char *path) {
+  // Only JFIF files are taken; an Exif file is refused without a word.
+  if (!hasJfifMarker(path)) return nullptr;
+  FILE *file = std::fopen(path, "rb");
+  if (file == nullptr) {
+    VRXWarningex(module, 142, "VRXReadJPG", "Can't open file", static_cast<int>(GetLastError()));
+    return nullptr;
+  }
+  int width = 0;
+  int height = 0;
+  BYTE *block = decode(file, &width, &height);
+  std::fclose(file);
+  if (block == nullptr) return nullptr;
+  block = VRXSwapRB24(block, width, height);
+  block = VRXConvertBitmap24To16(block, width, height);
+  if (block == nullptr) return nullptr;
+  WHANDLE *handle = VRXNewWhandle(width, height, 16, block);
+  if (handle != nullptr) VRXBitmapToDC(handle);
+  return handle;
+}
+
+INT_PTR VRXWriteJPG(const char *path, WHANDLE *handle, int quality) {
+  if (handle == nullptr) return 1;
+  const int depth = handle->bm->bmBitsPixel <= 16 ? handle->bm->bmBitsPixel : 0;
+  if (depth != 0) VRXAjustPalette24(handle);
+  FILE *file = handle->bm->bmBitsPixel == 24 ? std::fopen(path, "wb") : nullptr;
+  if (file == nullptr) {
+    VRXWarningex(module, 62, "VRXWriteJPG", "Can't open File", static_cast<int>(GetLastError()));
+    VRXAjustPalette(handle, depth);
+    return 1;
+  }
+  const bool written = encode(file, handle, quality);
+  std::fclose(file);
+  const HBITMAP bitmap = VRXAjustPalette(handle, depth);
+  return written ? reinterpret_cast<INT_PTR>(bitmap) : 1;
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <testsupport/files.h>
+#include <vrx32.h>
+#include <winlayer/screen.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "../../Video/tests/reports.h"
+#include "imagepeers.h"
+
+namespace {
+
+using imagepeers::five;
+using imagepeers::pixel16;
+using imagepeers::Rgb;
+
+class JpegFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { winlayer::screen::configure(1024, 768, 16); }
+  void TearDown() override {
+    winlayer::screen::configure(1024, 768, 24);
+    while (VRXFindLastWhandle() != &VRXfirstinit) VRXDeleteWhandle(VRXFindLastWhandle());
+  }
+  testsupport::TempDir dir;
+};
+
+bool near(const Rgb &a, const Rgb &b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// A 24-bit handle of odd width (rows padded): the top half red, the bottom blue.
+WHANDLE *redOverBlue(int width, int height) {
+  WHANDLE *handle = VRXNewWhandle(width, height, 24, nullptr);
+  const size_t stride = static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      BYTE *at = handle->bits + stride * static_cast<size_t>(height - 1 - y) + 3 * x;
+      const bool top = y < height / 2;
+      at[0] = top ? 0 : 200, at[1] = 16, at[2] = top ? 220 : 0;
+    }
+  return handle;
+}
+
+}  // namespace
+
+TEST_F(JpegFiles, ReadsBaselineAndProgressiveFilesAsPeersDecodeThem) {
+  const std::string png = dir.file("sample.png");
+  imagepeers::pil(
+      "im=Image.new('RGB',(21,13))\nfor y in range(13):\n for x in range(21): "
+      "im.putpixel((x,y),(x*12, y*19, 255 if y<4 else 30))\nim.save(sys.argv[1])",
+      png);
+  const struct {
+    const char *name;
+    std::string command;
+  } peers[] = {
+      {"baseline.jpg", "/usr/bin/convert '" + png + "' -quality 90 JPEG:"},
+      {"progressive.jpg", "/usr/bin/convert '" + png + "' -interlace JPEG -quality 90 JPEG:"},
+      {"pil.jpg",
+       "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+       "Image.open(sys.argv[1]).save(sys.argv[2], quality=85, progressive=True)\" '" +
+           png + "' "},
+  };
+  for (const auto &p : peers) {
+    const std::string path = dir.file(p.name);
+    imagepeers::run(p.command + "'" + path + "'");
+    const std::vector<Rgb> expected = imagepeers::pilPixels(path);
+    ASSERT_EQ(expected.size(), 21u * 13) << p.name;
+    WHANDLE *handle = VRXReadJPG(path.c_str());
+    ASSERT_NE(handle, nullptr) << p.name;
+    ASSERT_EQ(handle->bm->bmWidth, 21);
+    ASSERT_EQ(handle->bm->bmHeight, 13);
+    for (int y = 0; y < 13; ++y)
+      for (int x = 0; x < 21; ++x) {
+        const Rgb want = expected[static_cast<size_t>(y * 21 + x)];
+        ASSERT_EQ(pixel16(handle, x, y), (Rgb{five(want.r), five(want.g), five(want.b)}))
+            << p.name << " " << x << "," << y;
+      }
+  }
+}
+
+TEST_F(JpegFiles, WritesTheRightWayUpAndBringsTheHandleBack) {
+  const struct { int depth; } cases[] = {{24}, {16}};
+  for (const auto &c : cases) {
+    WHANDLE *handle = redOverBlue(7, 6);
+    if (c.depth == 16) VRXAjustPalette(handle, 16);
+    const std::string path = dir.file("ours.jpg");
+    EXPECT_NE(VRXWriteJPG(path.c_str(), handle, 95), 1);
+    EXPECT_EQ(VRXGetBitmapColorBits(handle), c.depth);
+    EXPECT_EQ(testsupport::readFile(path).substr(6, 4), "JFIF");
+    int width = 0, height = 0;
+    const std::vector<Rgb> back = imagepeers::pilPixels(path, &width, &height);
+    ASSERT_EQ(width, 7);
+    ASSERT_EQ(height, 6);
+    EXPECT_TRUE(near(back.front(), Rgb{220, 16, 0}, 24)) << back.front().r << "," << back.front().b;
+    EXPECT_TRUE(near(back.back(), Rgb{0, 16, 200}, 24)) << back.back().r << "," << back.back().b;
+    // Our reader takes back what we wrote.
+    WHANDLE *read = VRXReadJPG(path.c_str());
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(near(pixel16(read, 0, 0), Rgb{five(back.front().r), five(back.front().g), five(back.front().b)}, 8));
+  }
+}
+
+TEST_F(JpegFiles, RefusesExifQuietlyAndSurvivesFatalCodecErrors) {
+  imagetests::ConsoleReports console;
+  WHANDLE *handle = redOverBlue(8, 8);
+  const std::string good = dir.file("good.jpg");
+  ASSERT_NE(VRXWriteJPG(good.c_str(), handle, 75), 1);
+  std::string exif = testsupport::readFile(good);
+  exif.replace(6, 4, "Exif");
+  const std::string exifPath = dir.file("exif.jpg");
+  testsupport::writeFile(exifPath, exif);
+  EXPECT_EQ(VRXReadJPG(exifPath.c_str()), nullptr);
+  EXPECT_EQ(console.reports().find("Jpeg"), std::string::npos);
+
+  // JFIF in the head but no picture after it: the codec gives up, we go on.
+  const std::string broken = dir.file("broken.jpg");
+  testsupport::writeFile(broken, "JFIF" + std::string(60, 'x'));
+  EXPECT_EQ(VRXReadJPG(broken.c_str()), nullptr);
+  EXPECT_TRUE(console.saw("Graphics/Jpeg/Jerror", 92, "JPEG outputmessage", "Not a JPEG file: starts with 0x4a 0x46"));
+  EXPECT_NE(console.reports().find("Graphics/Jpeg/Jerror, Line 70"), std::string::npos);
+
+  // Cut short, the picture still comes with the codec's warning.
+  const std::string cut = dir.file("cut.jpg");
+  const std::string whole = testsupport::readFile(good);
+  testsupport::writeFile(cut, whole.substr(0, whole.size() - 8));
+  EXPECT_NE(VRXReadJPG(cut.c_str()), nullptr);
+  EXPECT_NE(console.reports().find("Premature end of JPEG file"), std::string::npos);
+
+  EXPECT_EQ(VRXWriteJPG(dir.file("no/such/folder.jpg").c_str(), handle, 75), 1);
+  EXPECT_TRUE(console.saw("Graphics/Jpeg", 62, "VRXWriteJPG", "Can't open File"));
+  EXPECT_EQ(VRXGetBitmapColorBits(handle), 24);
+}
