@@ -345,6 +345,10 @@ LRESULT CALLBACK ComboBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPA
       }
       return 0;
     case WM_KEYDOWN: pressKey(handle, wParam); return 0;
+    case WM_COPY:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR: return state.edit != nullptr ? SendMessageA(state.edit, message, wParam, lParam) : 0;
     case WM_CHAR: {
       if (state.edit != nullptr) return SendMessageA(state.edit, WM_CHAR, wParam, lParam);
       const char prefix[2] = {static_cast<char>(wParam), '\0'};

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 namespace winlayer::user32 {
@@ -35,6 +36,22 @@ LRESULT CALLBACK DialogClassProcedure(HWND window, UINT message, WPARAM wParam, 
 
 // A click about to reach `target`: open drop-down lists elsewhere close.
 void closeDropDownsOutside(HWND target);
+
+// The clipboard's text for the edit controls: copies `text` as CF_TEXT, or
+// reads the CF_TEXT there is; false when the clipboard is busy or has none.
+bool copyTextToClipboard(HWND owner, const std::string &text);
+bool clipboardText(HWND owner, std::string *text);
+
+// Ctrl+C, Ctrl+X and Ctrl+V as they arrive in WM_CHAR: the clipboard message
+// they stand for, or 0.
+inline UINT clipboardMessageOf(WPARAM character) {
+  switch (character) {
+    case 0x03: return WM_COPY;
+    case 0x18: return WM_CUT;
+    case 0x16: return WM_PASTE;
+    default: return 0;
+  }
+}
 
 constexpr ATOM kDialogClassAtom = 0x8002;  // "#32770"
 

@@ -107,6 +107,24 @@ void pressKey(HWND handle, WPARAM key) {
   setSelection(handle, caret, caret);
 }
 
+// WM_COPY, WM_CUT, WM_PASTE and WM_CLEAR. A password is never copied out.
+void clipboardCommand(HWND handle, UINT message) {
+  EditState &state = controlState<EditState>(handle);
+  const DWORD style = windowStyle(handle);
+  const std::string &text = textOf(handle);
+  const int size = static_cast<int>(text.size());
+  const int from = std::min({state.selectionStart, state.selectionEnd, size});
+  const int to = std::min(std::max(state.selectionStart, state.selectionEnd), size);
+  const bool password = (style & ES_PASSWORD) != 0;
+  if ((message == WM_COPY || message == WM_CUT) && (to == from || password)) return;
+  if (message == WM_COPY || message == WM_CUT)
+    if (!copyTextToClipboard(handle, text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)))) return;
+  if (style & ES_READONLY) return;
+  std::string pasted;
+  if (message == WM_CUT || message == WM_CLEAR) replaceSelection(handle, "", true);
+  else if (message == WM_PASTE && clipboardText(handle, &pasted)) replaceSelection(handle, pasted, true);
+}
+
 std::string shown(HWND handle) {
   const std::string &text = textOf(handle);
   const DWORD style = windowStyle(handle);
@@ -224,7 +242,14 @@ LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM 
       text.copy(buffer, copied);
       return static_cast<LRESULT>(copied);
     }
-    case WM_CHAR: typeCharacter(handle, static_cast<char>(wParam)); return 0;
+    case WM_CHAR:
+      if (UINT command = clipboardMessageOf(wParam)) clipboardCommand(handle, command);
+      else typeCharacter(handle, static_cast<char>(wParam));
+      return 0;
+    case WM_COPY:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR: clipboardCommand(handle, message); return 0;
     case WM_KEYDOWN: pressKey(handle, wParam); return 0;
     case WM_LBUTTONDOWN: {
       SetFocus(handle);

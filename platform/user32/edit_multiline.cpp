@@ -117,6 +117,21 @@ void replaceSelection(HWND handle, MultiLineState &state, std::string insert) {
   if (!fits) notifyParent(handle, EN_MAXTEXT);
 }
 
+// WM_COPY, WM_CUT, WM_PASTE and WM_CLEAR.
+void clipboardCommand(HWND handle, MultiLineState &state, UINT message) {
+  const std::string &text = textOf(handle);
+  const int size = static_cast<int>(text.size());
+  const int from = std::min({state.selectionStart, state.selectionEnd, size});
+  const int to = std::min(std::max(state.selectionStart, state.selectionEnd), size);
+  if ((message == WM_COPY || message == WM_CUT) &&
+      (to == from || !copyTextToClipboard(handle, text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)))))
+    return;
+  if (windowStyle(handle) & ES_READONLY) return;
+  std::string pasted;
+  if (message == WM_CUT || message == WM_CLEAR) replaceSelection(handle, state, "");
+  else if (message == WM_PASTE && clipboardText(handle, &pasted)) replaceSelection(handle, state, pasted);
+}
+
 void typeCharacter(HWND handle, MultiLineState &state, char character) {
   if (windowStyle(handle) & ES_READONLY) return;
   const std::string &text = textOf(handle);
@@ -305,7 +320,14 @@ LRESULT CALLBACK MultiLineEditProcedure(HWND handle, UINT message, WPARAM wParam
       textOf(handle).copy(buffer, copied, static_cast<size_t>(state.lineStarts[static_cast<size_t>(line)]));
       return static_cast<LRESULT>(copied);
     }
-    case WM_CHAR: typeCharacter(handle, state, static_cast<char>(wParam)); return 0;
+    case WM_CHAR:
+      if (UINT command = clipboardMessageOf(wParam)) clipboardCommand(handle, state, command);
+      else typeCharacter(handle, state, static_cast<char>(wParam));
+      return 0;
+    case WM_COPY:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR: clipboardCommand(handle, state, message); return 0;
     case WM_KEYDOWN: pressKey(handle, state, wParam); return 0;
     case WM_LBUTTONDOWN: {
       SetFocus(handle);
