@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "controls.h"
 #include "dialog.h"
 #include "menu.h"
 #include "window.h"
@@ -69,6 +70,7 @@ void movePointer(HWND window, int x, int y) {
 bool clickOnThread(HWND control) {
   if (!IsWindowEnabled(control) || !IsWindowVisible(control)) return false;
   if (menuTakesClick(control)) return true;
+  closeDropDownsOutside(control);
   RECT client;
   GetClientRect(control, &client);
   const LPARAM point = MAKELPARAM(client.right / 2, client.bottom / 2);
@@ -120,6 +122,7 @@ bool clickAt(HWND window, int x, int y) {
            HWND target = childAt(window, {x, y});
            if (menuTakesClick(target != nullptr ? target : window)) return TRUE;
            if (target == nullptr) {
+             closeDropDownsOutside(window);
              const LPARAM point = MAKELPARAM(x, y);
              movePointer(window, x, y);
              callProcedure(window, WM_LBUTTONDOWN, 1, point);

@@ -136,6 +136,13 @@ TEST_F(ComboBox, DropsDownAndSelectsByClick) {
   EXPECT_FALSE(listShown());
   EXPECT_EQ(send(CB_GETCURSEL), 3);
   EXPECT_EQ(notifications, (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP, CBN_KILLFOCUS}));
+
+  // So does a click on the parent's background, which takes no focus.
+  notifications.clear();
+  send(CB_SHOWDROPDOWN, TRUE);
+  ASSERT_TRUE(winlayer::agent::clickAt(parent, 300, 150));
+  EXPECT_FALSE(listShown());
+  EXPECT_EQ(notifications, (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP}));
 }
 
 TEST_F(ComboBox, ArrowsMoveTheSelectionOfAClosedList) {
