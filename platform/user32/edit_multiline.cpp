@@ -1,10 +1,12 @@
-// The edit class with ES_MULTILINE: lines broken at CR LF, a first visible
-// line that scrolls, and only the visible lines painted, so that texts of
-// hundreds of kilobytes set, scroll and paint quickly.
+// The edit class with ES_MULTILINE: lines broken at CR LF and, unless it
+// scrolls sideways (ES_AUTOHSCROLL or WS_HSCROLL), wrapped at the box's
+// width; a first visible line that scrolls, and only the visible lines
+// painted, so that texts of hundreds of kilobytes set, scroll and paint quickly.
 #include <algorithm>
 
 #include "control_common.h"
 #include "controls.h"
+#include "edit_wrap.h"
 #include "scrollbar.h"
 
 namespace winlayer::user32 {
@@ -18,7 +20,13 @@ struct MultiLineState {
   int selectionEnd = 0;  // the caret
   int firstLine = 0;
   int limit = kDefaultLimit;
-  bool verticalBar = false;  // WS_VSCROLL: the bar stays, greyed while everything shows
+  bool verticalBar = false;    // WS_VSCROLL: the bar stays, greyed while everything shows
+  bool horizontalBar = false;  // WS_HSCROLL, likewise
+  bool wraps = false;          // neither ES_AUTOHSCROLL nor WS_HSCROLL
+  int left = 0;                // pixels scrolled sideways
+  int widest = 0;              // the widest line, in pixels
+  Advances advances{};
+  bool advancesKnown = false;
   bool modified = false;
   bool focused = false;
   HFONT font = nullptr;
@@ -30,11 +38,19 @@ std::string &textOf(HWND handle) {
   return window ? window->text : none;
 }
 
+// The room for text across the box.
+int innerWidth(HWND handle) {
+  RECT client{};
+  GetClientRect(handle, &client);
+  return std::max<int>(1, client.right - 2);
+}
+
 void findLines(HWND handle, MultiLineState &state) {
-  const std::string &text = textOf(handle);
-  state.lineStarts.assign(1, 0);
-  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
-    state.lineStarts.push_back(static_cast<int>(at + 1));
+  if (!state.advancesKnown) {
+    state.advances = characterAdvances(handle, state.font);
+    state.advancesKnown = true;
+  }
+  layoutLines(textOf(handle), state.advances, state.wraps ? innerWidth(handle) : 0, &state.lineStarts, &state.widest);
 }
 
 int lineCount(const MultiLineState &state) { return static_cast<int>(state.lineStarts.size()); }
@@ -44,11 +60,12 @@ int lineOf(const MultiLineState &state, int position) {
   return static_cast<int>(after - state.lineStarts.begin()) - 1;
 }
 
-// The line's characters without its CR LF.
+// The line's characters without the CR LF that ends it (a wrapped line has none).
 int lineLength(HWND handle, const MultiLineState &state, int line) {
   const std::string &text = textOf(handle);
   const int start = state.lineStarts[static_cast<size_t>(line)];
-  int end = line + 1 < lineCount(state) ? state.lineStarts[static_cast<size_t>(line) + 1] - 1 : static_cast<int>(text.size());
+  int end = line + 1 < lineCount(state) ? state.lineStarts[static_cast<size_t>(line) + 1] : static_cast<int>(text.size());
+  if (end > start && text[static_cast<size_t>(end) - 1] == '\n') --end;
   if (end > start && text[static_cast<size_t>(end) - 1] == '\r') --end;
   return end - start;
 }
@@ -58,10 +75,25 @@ int lineHeight(HWND handle, const MultiLineState &state) { return textLineHeight
 int visibleLines(HWND handle, const MultiLineState &state) { return visibleTextLines(handle, state.font); }
 
 void updateScrollBar(HWND handle, MultiLineState &state) {
-  if (!state.verticalBar) return;
-  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, lineCount(state) - 1,
-                  static_cast<UINT>(visibleLines(handle, state)), state.firstLine, 0};
-  SetScrollInfo(handle, SB_VERT, &info, TRUE);
+  if (state.verticalBar) {
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, lineCount(state) - 1,
+                    static_cast<UINT>(visibleLines(handle, state)), state.firstLine, 0};
+    SetScrollInfo(handle, SB_VERT, &info, TRUE);
+  }
+  if (state.horizontalBar) {
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, state.widest,
+                    static_cast<UINT>(innerWidth(handle)), state.left, 0};
+    SetScrollInfo(handle, SB_HORZ, &info, TRUE);
+  }
+}
+
+void scrollSideways(HWND handle, MultiLineState &state, long long left) {
+  const int first = static_cast<int>(std::clamp<long long>(left, 0, std::max(0, state.widest + 1 - innerWidth(handle))));
+  if (first != state.left) {
+    state.left = first;
+    InvalidateRect(handle, nullptr, TRUE);
+  }
+  updateScrollBar(handle, state);
 }
 
 // Scrolls so that `line` is the first visible one, as far as the text reaches.
@@ -80,6 +112,20 @@ void scrollCaretIntoView(HWND handle, MultiLineState &state) {
   const int visible = visibleLines(handle, state);
   if (caretLine < state.firstLine) scrollTo(handle, state, caretLine);
   else if (caretLine >= state.firstLine + visible) scrollTo(handle, state, caretLine - visible + 1);
+  if (state.wraps) return;
+  const int start = state.lineStarts[static_cast<size_t>(caretLine)];
+  const int caretX = textAdvance(state.advances, textOf(handle).c_str() + start, state.selectionEnd - start);
+  const int inner = innerWidth(handle);
+  if (caretX < state.left) scrollSideways(handle, state, caretX);
+  else if (caretX >= state.left + inner) scrollSideways(handle, state, caretX - inner + 1);
+}
+
+// A new width or font lays the lines out again.
+void relayout(HWND handle, MultiLineState &state) {
+  findLines(handle, state);
+  scrollTo(handle, state, state.firstLine);
+  scrollSideways(handle, state, state.left);
+  InvalidateRect(handle, nullptr, TRUE);
 }
 
 void setSelection(HWND handle, MultiLineState &state, int start, int end) {
@@ -207,7 +253,7 @@ void paint(HWND handle, MultiLineState &state) {
   const std::string &text = textOf(handle);
   const int from = std::min(state.selectionStart, state.selectionEnd), to = std::max(state.selectionStart, state.selectionEnd);
   const int rows = (painting.client.bottom - painting.client.top + height - 1) / height;
-  const int left = 1;
+  const int left = 1 - state.left;
   for (int row = 0; row < rows && state.firstLine + row < lineCount(state); ++row) {
     const int line = state.firstLine + row;
     const int start = state.lineStarts[static_cast<size_t>(line)];
@@ -234,6 +280,7 @@ void paint(HWND handle, MultiLineState &state) {
 
 // The character position nearest to a point of the client area.
 int positionAt(HWND handle, MultiLineState &state, int x, int y) {
+  x += state.left;
   const int line = std::clamp(state.firstLine + std::max(y, 0) / lineHeight(handle, state), 0, lineCount(state) - 1);
   const int start = state.lineStarts[static_cast<size_t>(line)];
   const int length = lineLength(handle, state, line);
@@ -263,16 +310,29 @@ LRESULT CALLBACK MultiLineEditProcedure(HWND handle, UINT message, WPARAM wParam
   MultiLineState &state = controlState<MultiLineState>(handle);
   switch (message) {
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_CREATE:
+    case WM_CREATE: {
+      const DWORD style = windowStyle(handle);
+      state.verticalBar = (style & WS_VSCROLL) != 0;
+      state.horizontalBar = (style & WS_HSCROLL) != 0;
+      state.wraps = !(style & (ES_AUTOHSCROLL | WS_HSCROLL));
       findLines(handle, state);
-      state.verticalBar = (windowStyle(handle) & WS_VSCROLL) != 0;
       updateScrollBar(handle, state);
       return DefWindowProcA(handle, message, wParam, lParam);
+    }
+    case WM_SIZE:
+      if (state.wraps) relayout(handle, state);
+      return 0;
+    case WM_SETFONT:
+      state.font = reinterpret_cast<HFONT>(wParam);
+      state.advancesKnown = false;
+      relayout(handle, state);
+      return 0;
     case WM_SETTEXT:
       DefWindowProcA(handle, message, wParam, lParam);
       findLines(handle, state);
       state.selectionStart = state.selectionEnd = 0;
       state.firstLine = 0;
+      state.left = 0;
       updateScrollBar(handle, state);
       state.modified = false;
       InvalidateRect(handle, nullptr, TRUE);
@@ -310,6 +370,10 @@ LRESULT CALLBACK MultiLineEditProcedure(HWND handle, UINT message, WPARAM wParam
     case EM_SCROLLCARET: scrollCaretIntoView(handle, state); return TRUE;
     case WM_VSCROLL:
       scrollTo(handle, state, requestedScrollPosition(handle, SB_VERT, wParam, state.firstLine, 1, visibleLines(handle, state)));
+      return 0;
+    case WM_HSCROLL:
+      scrollSideways(handle, state, requestedScrollPosition(handle, SB_HORZ, wParam, state.left, state.advances['x'],
+                                                            innerWidth(handle)));
       return 0;
     case EM_GETLINE: {
       const int line = static_cast<int>(wParam);

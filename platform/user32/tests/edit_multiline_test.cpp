@@ -121,4 +121,73 @@ TEST_F(MultiLineEdit, TypesAcrossLineBreaksUnlessReadOnly) {
   EXPECT_EQ(text(), "abXcd");
 }
 
+// Wrapped lines break after a blank and stay within the box; a box that
+// scrolls sideways keeps each line whole.
+TEST(MultiLineEditLayout, WrapsAtTheBoxWidthUnlessItScrollsSideways) {
+  std::string words;
+  while (words.size() < 200000) words += "category listing submitted ";
+  struct Case {
+    DWORD style;
+    bool wraps;
+  } cases[] = {{0, true}, {ES_AUTOHSCROLL, false}, {WS_HSCROLL, false}};
+  for (const Case &c : cases) {
+    HWND parent = makeParent();
+    HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_VSCROLL | c.style, 0, 0, 300,
+                                150, parent, nullptr, nullptr, nullptr);
+    SendMessageA(edit, EM_LIMITTEXT, 0, 0);
+    SetWindowTextA(edit, (words + "\r\nlast").c_str());
+    const int lines = static_cast<int>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
+    if (!c.wraps) {
+      EXPECT_EQ(lines, 2) << c.style;
+      DestroyWindow(parent);
+      continue;
+    }
+    RECT client{};
+    GetClientRect(edit, &client);
+    HDC dc = GetDC(edit);
+    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    EXPECT_GT(lines, 2000);
+    for (int line : {0, 1, lines / 2, lines - 2}) {
+      const int start = static_cast<int>(SendMessageA(edit, EM_LINEINDEX, line, 0));
+      const int length = static_cast<int>(SendMessageA(edit, EM_LINELENGTH, start, 0));
+      std::string shown = words.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+      EXPECT_TRUE(start == 0 || words[static_cast<size_t>(start) - 1] == ' ') << line;
+      EXPECT_EQ(shown.back(), ' ') << line;  // the break comes after a blank
+      shown.erase(shown.find_last_not_of(' ') + 1);
+      SIZE size{};
+      GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+      EXPECT_LE(size.cx, client.right - 2) << line;
+    }
+    ReleaseDC(edit, dc);
+    EXPECT_EQ(SendMessageA(edit, EM_LINELENGTH, SendMessageA(edit, EM_LINEINDEX, lines - 1, 0), 0), 4);
+
+    // A narrower box wraps into more lines.
+    MoveWindow(edit, 0, 0, 200, 150, TRUE);
+    EXPECT_GT(SendMessageA(edit, EM_GETLINECOUNT, 0, 0), lines);
+    DestroyWindow(parent);
+  }
+}
+
+TEST(MultiLineEditLayout, ScrollsSidewaysToKeepTheCaretInView) {
+  HWND parent = makeParent();
+  HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL | WS_HSCROLL, 0, 0,
+                              300, 150, parent, nullptr, nullptr, nullptr);
+  std::string line;
+  while (line.size() < 400) line += "http://www.example.com/";
+  SetWindowTextA(edit, (line + "\r\nshort").c_str());
+  SetFocus(edit);
+  SendMessageA(edit, WM_KEYDOWN, VK_END, 0);
+  const int scrolled = GetScrollPos(edit, SB_HORZ);
+  EXPECT_GT(scrolled, 1000);
+  SendMessageA(edit, WM_KEYDOWN, VK_DOWN, 0);  // onto the short line's end, just in view
+  EXPECT_LE(GetScrollPos(edit, SB_HORZ), 40);
+  SendMessageA(edit, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(GetScrollPos(edit, SB_HORZ), 0);
+  SendMessageA(edit, WM_HSCROLL, SB_PAGERIGHT, 0);
+  EXPECT_GT(GetScrollPos(edit, SB_HORZ), 200);
+  SendMessageA(edit, WM_HSCROLL, SB_RIGHT, 0);
+  EXPECT_GE(GetScrollPos(edit, SB_HORZ), scrolled);
+  DestroyWindow(parent);
+}
+
 }  // namespace
