@@ -38,10 +38,12 @@ INT_PTR VRXSaveAnyPicFormat(const char *path, WHANDLE *handle) {
   }
   warn(38, "Try to save a picture");
   const std::string extension = extensionOf(path);
+  if (extension == "JPG") return VRXWriteJPG(path, handle, 75);
+  if (extension == "TIF") return VRXWriteTIF(path, handle, 5);  // LZW
   if (extension == "BMP") return VRXWriteBMP(path, handle);
   if (extension == "PCX") {
-    if (MessageBoxA(nullptr, "This file already exists. | Do you want to replace it ?", "WARNING : ",
-                    MB_OKCANCEL | MB_ICONERROR) != IDOK)
+    if (MessageBoxA(nullptr, "This file already exists. | Do you want to replace it ?",
+                    "WARNING : ", MB_OKCANCEL | MB_ICONERROR) != IDOK)
       return 0;
     return VRXWritePCX(path, handle);
   }

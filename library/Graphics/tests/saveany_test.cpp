@@ -1,11 +1,9 @@
-#include <vrx32.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <testsupport/files.h>
+#include <vrx32.h>
 #include <winlayer/agent.h>
 #include <winlayer/screen.h>
-
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -34,14 +32,22 @@ TEST_F(SaveAny, PicksTheWriterByExtensionInAnyCaseAndKeepsThePath) {
   // A dotted folder name does not stand for the extension.
   const std::string folder = dir.file("v1.0");
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-  for (const char *name : {"shot.bmp", "SHOT2.BMP", "Mixed.Bmp"}) {
-    const std::string path = folder + "/" + name;
+  const struct {
+    const char *name;
+    const char *magic;
+  } cases[] = {{"shot.bmp", "BM"}, {"SHOT2.BMP", "BM"}, {"Mixed.Bmp", "BM"}, {"shot.tif", "II"}, {"SHOT.TIF", "II"}};
+  for (const auto &c : cases) {
+    const std::string path = folder + "/" + c.name;
     char text[512];
     std::strcpy(text, path.c_str());
-    EXPECT_EQ(VRXSaveAnyPicFormat(text, handle), 0) << name;
+    EXPECT_EQ(VRXSaveAnyPicFormat(text, handle), 0) << c.name;
     EXPECT_EQ(std::string(text), path);
-    EXPECT_EQ(testsupport::readFile(path).substr(0, 2), "BM") << name;
+    EXPECT_EQ(testsupport::readFile(path).substr(0, 2), c.magic) << c.name;
   }
+  // JPEG answers with the final conversion's bitmap.
+  const std::string jpeg = folder + "/photo.Jpg";
+  EXPECT_NE(VRXSaveAnyPicFormat(jpeg.c_str(), handle), 1);
+  EXPECT_EQ(testsupport::readFile(jpeg).substr(0, 2), "\xFF\xD8");
 }
 
 TEST_F(SaveAny, RefusesBadHandlesAndUnknownExtensions) {

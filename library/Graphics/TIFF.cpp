@@ -1,0 +1,252 @@
+// TIFF pictures through libtiff: RGB and palette images read into 16-bit
+// handles; 1-bit, palette and RGB images written one row per strip.
+#include <tiffio.h>
+#include <vrx32/convert.h>
+#include <vrx32/imagefiles.h>
+#include <vrx32/report.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr char module[] = "Graphics/TIFF";
+// Far beyond any real picture; keeps a forged header from asking for gigabytes.
+constexpr long long maxPixels = 1LL << 26;
+// The read block keeps 4 bytes for every pixel; a wider scanline is refused.
+constexpr tmsize_t blockBytesPerPixel = 4;
+
+// libtiff's complaints as a message box over the active window.
+void showMessage(const char *kind, const char *source, const char *format, va_list arguments) {
+  char text[1024];
+  const int head = std::snprintf(text, sizeof text, "%s", kind);
+  std::vsnprintf(text + head, sizeof text - static_cast<size_t>(head) - 1, format, arguments);
+  std::strcat(text, ".");
+  MessageBoxA(GetActiveWindow(), text, source ? source : "LibTIFF Error", MB_OK | MB_ICONEXCLAMATION);
+}
+void warningHandler(const char *source, const char *format, va_list arguments) {
+  showMessage("Warning: ", source, format, arguments);
+}
+void errorHandler(const char *source, const char *format, va_list arguments) {
+  showMessage("Error: ", source, format, arguments);
+}
+void useOwnHandlers() {
+  TIFFSetWarningHandler(warningHandler);
+  TIFFSetErrorHandler(errorHandler);
+}
+
+struct Layout {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint16_t samples = 1;
+  uint16_t bits = 1;
+  uint16_t photometric = 0xFFFF;  // none given
+};
+
+Layout readLayout(TIFF *tif) {
+  Layout layout;
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &layout.height);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &layout.samples);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &layout.bits);
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &layout.width);
+  TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &layout.photometric);
+  return layout;
+}
+
+// The first pass only asks whether libtiff takes the file as a picture.
+bool probe(const char *path) {
+  FILE *file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  TIFF *tif = TIFFOpen(path, "r");
+  if (tif == nullptr) return false;
+  const Layout layout = readLayout(tif);
+  TIFFClose(tif);
+  return layout.photometric <= PHOTOMETRIC_PALETTE;
+}
+
+// The colour map into VRXIpalette: 16-bit maps scaled to 8 bits, maps whose
+// values all fit a byte taken as they are.
+void loadColourMap(TIFF *tif, int bits) {
+  std::memset(VRXIpalette, 0, sizeof VRXIpalette);
+  uint16_t *channels[3] = {};
+  if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &channels[0], &channels[1], &channels[2])) return;
+  const int entries = bits >= 8 ? 256 : 1 << bits;
+  bool sixteenBits = false;
+  for (const uint16_t *channel : channels)
+    for (int i = 0; i < entries; ++i) sixteenBits = sixteenBits || channel[i] >= 256;
+  for (int i = 0; i < entries; ++i)
+    for (int c = 0; c < 3; ++c) {
+      const unsigned value = channels[c][i];
+      VRXIpalette[3 * i + c] = static_cast<BYTE>(sixteenBits ? value * 255 / 65535 : value);
+    }
+}
+
+// Rows of 8-bit RGB with extra samples, or of palette indexes narrower than a
+// byte, brought to the packed pixels the conversions read: 3 bytes, or 1.
+// Null for a layout that has no such form.
+BYTE *packPixels(BYTE *block, tmsize_t scanline, const Layout &layout) {
+  const bool rgb = layout.photometric == PHOTOMETRIC_RGB;
+  if (rgb ? layout.bits != 8 || layout.samples < 3
+          : layout.samples != 1 || layout.bits == 0 || layout.bits > 8 || 8 % layout.bits != 0) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  const size_t width = layout.width;
+  const size_t bytesPerPixel = rgb ? 3 : 1;
+  if (static_cast<size_t>(scanline) == width * bytesPerPixel) return block;
+  auto *packed = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, width * layout.height * bytesPerPixel));
+  if (packed != nullptr) {
+    BYTE *out = packed;
+    for (uint32_t y = 0; y < layout.height; ++y) {
+      const BYTE *row = block + scanline * y;
+      if (rgb) {
+        for (size_t x = 0; x < width; ++x, out += 3) std::memcpy(out, row + x * layout.samples, 3);
+      } else {
+        const int bits = layout.bits;
+        const int mask = (1 << bits) - 1;
+        for (size_t x = 0; x < width; ++x) {
+          const size_t bit = x * static_cast<size_t>(bits);
+          *out++ = static_cast<BYTE>((row[bit / 8] >> (8 - bits - static_cast<int>(bit % 8))) & mask);
+        }
+      }
+    }
+  }
+  GlobalFree(block);
+  return packed;
+}
+
+// The scanlines one after the other, then packed; or null.
+BYTE *readScanlines(TIFF *tif, const Layout &layout) {
+  const tmsize_t scanline = TIFFScanlineSize(tif);
+  const long long pixels = static_cast<long long>(layout.width) * layout.height;
+  if (pixels <= 0 || pixels > maxPixels || scanline <= 0 ||
+      scanline > blockBytesPerPixel * static_cast<tmsize_t>(layout.width))
+    return nullptr;
+  auto *block = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, static_cast<SIZE_T>(pixels * 4)));
+  if (block == nullptr) return nullptr;
+  for (uint32_t row = 0; row < layout.height; ++row)
+    if (TIFFReadScanline(tif, block + scanline * row, row, 0) < 0) {
+      VRXWarningex(module, 119, "VRXReadTIF", "An error occurs during saving a TIFF file",
+                   static_cast<int>(GetLastError()));
+      GlobalFree(block);
+      return nullptr;
+    }
+  return packPixels(block, scanline, layout);
+}
+
+}  // namespace
+
+WHANDLE *VRXReadTIF(const char *path) {
+  useOwnHandlers();
+  if (!probe(path)) return nullptr;
+  TIFF *tif = TIFFOpen(path, "r");
+  if (tif == nullptr) return nullptr;
+  const Layout layout = readLayout(tif);
+  if (layout.photometric != PHOTOMETRIC_RGB && layout.photometric != PHOTOMETRIC_PALETTE) {
+    VRXWarningex(module, 77, "VRXReadTIF", "Bad photometric in ; can only handle RGB and Palette images.",
+                 static_cast<int>(GetLastError()));
+    TIFFClose(tif);
+    return nullptr;
+  }
+  if (layout.photometric == PHOTOMETRIC_PALETTE) loadColourMap(tif, layout.bits);
+  BYTE *block = readScanlines(tif, layout);
+  TIFFClose(tif);
+  if (block == nullptr) return nullptr;
+  const int width = static_cast<int>(layout.width);
+  const int height = static_cast<int>(layout.height);
+  if (layout.photometric == PHOTOMETRIC_RGB) {
+    block = VRXSwapRB24(block, width, height);
+    block = VRXConvertBitmap24To16(block, width, height);
+  } else {
+    block = VRXConvertBitmap8To16(block, width, height, VRXIpalette);
+  }
+  if (block == nullptr) return nullptr;
+  WHANDLE *handle = VRXNewWhandle(width, height, 16, block);
+  if (handle != nullptr) VRXBitmapToDC(handle);
+  return handle;
+}
+
+namespace {
+
+void setColourMap(TIFF *tif, const BYTE *palette) {
+  std::vector<uint16_t> channels(3 * 256);
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c)
+      channels[static_cast<size_t>(c * 256 + i)] = static_cast<uint16_t>(palette[3 * i + c] * 65535 / 255);
+  TIFFSetField(tif, TIFFTAG_COLORMAP, channels.data(), channels.data() + 256, channels.data() + 512);
+}
+
+// Image row y (from the top) as the file wants it: 1-bit rows as they are,
+// 4-bit indexes widened to bytes, 24-bit pixels in red, green, blue order.
+void fileRow(const WHANDLE *handle, int y, std::vector<BYTE> &out) {
+  const size_t stride = static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
+  const BYTE *row = handle->bits + stride * static_cast<size_t>(handle->bm->bmHeight - 1 - y);
+  const size_t rowBytes = static_cast<size_t>(handle->bm->bmWidthBytes);
+  switch (handle->bm->bmBitsPixel) {
+    case 24:
+      for (size_t i = 0; i + 2 < out.size() && i + 2 < rowBytes; i += 3) {
+        out[i] = row[i + 2];
+        out[i + 1] = row[i + 1];
+        out[i + 2] = row[i];
+      }
+      break;
+    case 4:
+      for (size_t x = 0; x < out.size() && x / 2 < rowBytes; ++x)
+        out[x] = (x & 1) ? row[x / 2] & 0x0F : row[x / 2] >> 4;
+      break;
+    default:
+      std::memset(out.data(), 0, out.size());
+      std::memcpy(out.data(), row, out.size() < rowBytes ? out.size() : rowBytes);
+      break;
+  }
+}
+
+}  // namespace
+
+int VRXWriteTIF(const char *path, WHANDLE *handle, int compression) {
+  useOwnHandlers();
+  if (handle == nullptr) return -4;
+  TIFF *tif = TIFFOpen(path, "w");
+  if (tif == nullptr) return -4;
+  // A 16-bit handle is written, and left, at 24 bits.
+  if (handle->bm->bmBitsPixel == 16) VRXAjustPalette24(handle);
+  const int depth = handle->bm->bmBitsPixel;
+  const int width = handle->bm->bmWidth;
+  const int height = handle->bm->bmHeight;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
+  TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+  uint16_t photometric = PHOTOMETRIC_MINISBLACK;
+  if (depth == 1) {
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+  } else if (depth <= 8) {
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    setColourMap(tif, handle->palette);
+    photometric = PHOTOMETRIC_PALETTE;
+  } else {
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    photometric = PHOTOMETRIC_RGB;
+  }
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+  if (compression == COMPRESSION_JPEG) {
+    TIFFSetField(tif, TIFFTAG_JPEGQUALITY, 75);
+    TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RAW);
+  }
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
+  const tmsize_t scanline = TIFFScanlineSize(tif);
+  std::vector<BYTE> row(static_cast<size_t>(scanline > 0 ? scanline : 1));
+  for (int y = 0; y < height && scanline > 0; ++y) {
+    fileRow(handle, y, row);
+    if (TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) < 0) break;
+  }
+  TIFFClose(tif);
+  return 0;
+}
