@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "comdlg.h"
+#include "shown_dialog.h"
 
 namespace winlayer::comdlg {
 namespace {
@@ -47,12 +48,14 @@ BOOL WINAPI ChooseColorA(LPCHOOSECOLORA request) {
   const COLORREF initial = (request->Flags & CC_RGBINIT) ? request->rgbResult : RGB(0, 0, 0);
   std::string shown = describeColor(initial);
   if (request->Flags & CC_FULLOPEN) shown += " full";
+  ShownDialog screen(request->hwndOwner, "Color", {{"Color:", describeColor(initial)}});
   const winlayer::agent::CommonDialogAnswer answer = winlayer::agent::nextCommonDialogAnswer();
   if (!answer.ok) {
     recordDialog("ChooseColor", "Color", shown, "Cancel");
     return FALSE;
   }
   request->rgbResult = answer.color & 0xFFFFFF;
+  screen.fill(0, describeColor(request->rgbResult));
   recordDialog("ChooseColor", "Color", shown, describeColor(request->rgbResult));
   return TRUE;
 }
@@ -72,6 +75,7 @@ BOOL WINAPI ChooseFontA(LPCHOOSEFONTA request) {
   const int initialPoints = pointsOf(initial.lfHeight, dpi);
   const std::string shown =
       describeFont(initialFace, initialPoints, initial.lfWeight >= FW_BOLD, initial.lfItalic != 0);
+  ShownDialog screen(request->hwndOwner, "Font", {{"Font:", shown}});
   for (;;) {
     const winlayer::agent::CommonDialogAnswer answer = winlayer::agent::nextCommonDialogAnswer();
     if (!answer.ok) {
@@ -80,6 +84,7 @@ BOOL WINAPI ChooseFontA(LPCHOOSEFONTA request) {
     }
     const std::string face = answer.face.empty() ? initialFace : answer.face;
     const int points = answer.pointSize > 0 ? answer.pointSize : initialPoints;
+    screen.fill(0, describeFont(face, points, answer.bold, answer.italic));
     recordDialog("ChooseFont", "Font", shown, describeFont(face, points, answer.bold, answer.italic));
     if (face.empty() || points <= 0) continue;  // nothing chosen yet: the dialog stays open
     if (limited && (points < request->nSizeMin || points > request->nSizeMax)) {

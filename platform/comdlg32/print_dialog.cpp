@@ -3,6 +3,7 @@
 #include <winlayer/surface.h>
 
 #include "comdlg.h"
+#include "shown_dialog.h"
 
 using namespace winlayer::comdlg;
 
@@ -14,11 +15,13 @@ BOOL WINAPI PrintDlgA(LPPRINTDLGA request) {
   if (request->Flags & PD_PAGENUMS)
     shown += " from " + std::to_string(request->nFromPage) + " to " + std::to_string(request->nToPage);
   shown += ", copies " + std::to_string(request->nCopies);
+  ShownDialog screen(request->hwndOwner, "Print", {{"Print to:", ""}, {"Pages:", shown}});
   const winlayer::agent::CommonDialogAnswer answer = winlayer::agent::nextCommonDialogAnswer();
   if (!answer.ok) {
     recordDialog("Print", "Print", shown, "Cancel");
     return FALSE;
   }
+  screen.fill(0, answer.path);
   recordDialog("Print", "Print", shown, answer.path);
   if (answer.path.empty()) return fail(PDERR_NODEFAULTPRN);
   if (request->Flags & (PD_RETURNDC | PD_RETURNIC)) {
