@@ -320,6 +320,25 @@ TEST(Menus, GrayedItemCannotBeChosen) {
   // By keyboard the grayed item's letter does nothing and the menu stays open.
   owner.press({VK_MENU, 'F', 'Q'});
   EXPECT_NE(openPopup(), nullptr);
+  // It is drawn grey, where an enabled item is black (text edges are smoothed: shades count).
+  auto textInk = [](HWND popup, int itemTop, int low, int high) {
+    HDC dc = GetDC(popup);
+    int count = 0;
+    for (int y = itemTop; y < itemTop + 18; ++y)
+      for (int x = 18; x < 100; ++x) {
+        const COLORREF color = GetPixel(dc, x, y);
+        const int channels[] = {GetRValue(color), GetGValue(color), GetBValue(color)};
+        bool inside = true;
+        for (int channel : channels) inside = inside && channel >= low && channel <= high;
+        count += inside;
+      }
+    ReleaseDC(popup, dc);
+    return count;
+  };
+  const int quitTop = 18 + 18 + 8, verboseTop = 18;
+  EXPECT_GT(textInk(openPopup(), quitTop, 112, 144), 10);  // COLOR_GRAYTEXT
+  EXPECT_EQ(textInk(openPopup(), quitTop, 0, 63), 0);
+  EXPECT_GT(textInk(openPopup(), verboseTop, 0, 63), 10);
   // By mouse neither: the fourth item ("Quit", below the separator).
   HWND popup = openPopup();
   winlayer::agent::clickAt(popup, 30, 18 + 18 + 8 + 9);
