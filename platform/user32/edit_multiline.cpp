@@ -319,9 +319,7 @@ LRESULT CALLBACK MultiLineEditProcedure(HWND handle, UINT message, WPARAM wParam
       updateScrollBar(handle, state);
       return DefWindowProcA(handle, message, wParam, lParam);
     }
-    case WM_SIZE:
-      if (state.wraps) relayout(handle, state);
-      return 0;
+    case WM_SIZE: relayout(handle, state); return 0;
     case WM_SETFONT:
       state.font = reinterpret_cast<HFONT>(wParam);
       state.advancesKnown = false;

@@ -27,6 +27,7 @@ struct ListBoxState {
   int horizontalExtent = 0;
   int left = 0;       // pixels scrolled to the right
   DWORD bars = 0;     // WS_VSCROLL and WS_HSCROLL as created: the bars it may show
+  bool resizing = false;
   bool focused = false;
   HFONT font = nullptr;
 };
@@ -39,7 +40,7 @@ int visibleRows(HWND handle, const ListBoxState &state) { return visibleTextLine
 
 // The bars follow the entries: a vertical one while they do not all fit, a
 // horizontal one while the extent is wider than the box.
-void updateScrollBars(HWND handle, ListBoxState &state) {
+void setScrollBars(HWND handle, ListBoxState &state) {
   if (state.bars & WS_HSCROLL) {
     RECT client{};
     GetClientRect(handle, &client);
@@ -51,6 +52,16 @@ void updateScrollBars(HWND handle, ListBoxState &state) {
     SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(countOf(state) - 1, 0),
                         static_cast<UINT>(visibleRows(handle, state)), state.top, 0};
     SetScrollInfo(handle, SB_VERT, &vertical, TRUE);
+  }
+}
+
+void updateScrollBars(HWND handle, ListBoxState &state) {
+  // A bar that comes or goes narrows or widens the box, which may change
+  // what the other bar needs: a second pass settles it.
+  for (int pass = 0; pass < 2; ++pass) {
+    const DWORD shown = windowStyle(handle) & (WS_VSCROLL | WS_HSCROLL);
+    setScrollBars(handle, state);
+    if ((windowStyle(handle) & (WS_VSCROLL | WS_HSCROLL)) == shown) break;
   }
 }
 
@@ -189,6 +200,13 @@ LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPAR
     case WM_CREATE:
       state.bars = windowStyle(handle) & (WS_VSCROLL | WS_HSCROLL);
       updateScrollBars(handle, state);
+      return 0;
+    case WM_SIZE:
+      if (!state.resizing) {  // showing or hiding a bar resizes the box too
+        state.resizing = true;
+        setTop(handle, state, state.top);
+        state.resizing = false;
+      }
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case LB_ADDSTRING: return add(handle, state, reinterpret_cast<LPCSTR>(lParam));

@@ -112,6 +112,7 @@ TEST_F(ComboBox, DropsDownAndSelectsByClick) {
   GetWindowRect(list, &dropped);
   EXPECT_EQ(dropped.top, field.bottom);
   EXPECT_EQ(dropped.left, field.left);
+  EXPECT_FALSE(GetWindowLongPtrA(list, GWL_STYLE) & WS_VSCROLL);  // five entries fit without a bar
 
   // The selected entry is highlighted in the list.
   const int row = static_cast<int>(send(CB_GETITEMHEIGHT));
