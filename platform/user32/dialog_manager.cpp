@@ -5,6 +5,7 @@
 
 #include "controls.h"
 #include "dialog.h"
+#include "menu.h"
 
 namespace winlayer::user32 {
 namespace {
@@ -155,6 +156,7 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG message) {
   if (message == nullptr || dialog == nullptr) return FALSE;
   if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
+  if (menuTakesMessage(*message)) return TRUE;
   if (message->message == WM_KEYDOWN && dialogKeyDown(dialog, message->hwnd, message->wParam)) return TRUE;
   TranslateMessage(message);
   DispatchMessageA(message);

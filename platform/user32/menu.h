@@ -57,6 +57,8 @@ void cancelMenuSession();
 // open the bar. True when the menu took the input.
 bool menuTakesKey(HWND focus, WPARAM key, char character);
 bool menuTakesClick(HWND target);
+// The same for a message from the queue (DispatchMessage, the dialog manager).
+bool menuTakesMessage(const MSG &message);
 // Steps of a person choosing through the bar: begin (WM_INITMENU), then
 // choose in the deepest open menu (the bar while no pop-up is open): a
 // pop-up item opens, a command item ends the session with WM_COMMAND.

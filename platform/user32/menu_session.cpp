@@ -32,6 +32,8 @@ struct Session {
 };
 
 thread_local std::shared_ptr<Session> current;
+// The key whose release belongs to the press that closed the menu.
+thread_local WPARAM releaseToSwallow = 0;
 
 bool unavailable(const MenuItem &item) { return (item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) != 0; }
 
@@ -272,6 +274,34 @@ bool menuTakesClick(HWND target) {
   return true;
 }
 
+bool menuTakesMessage(const MSG &message) {
+  if (releaseToSwallow != 0 && (message.message == WM_KEYUP || message.message == WM_SYSKEYUP) &&
+      message.wParam == releaseToSwallow) {
+    releaseToSwallow = 0;
+    return true;
+  }
+  auto session = current;
+  if (!session) return false;
+  switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      menuSessionKey(message.wParam, 0);
+      if (!session->done || (message.wParam != VK_MENU && message.wParam != VK_F10)) return true;
+      releaseToSwallow = message.wParam;
+      return true;
+    case WM_KEYUP: case WM_SYSKEYUP: case WM_CHAR: case WM_SYSCHAR: return true;
+    case WM_NCLBUTTONDOWN:
+      if (message.hwnd == session->owner && message.wParam == HTMENU) return false;  // another bar item
+      [[fallthrough]];
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      if (isPopupOf(*session, message.hwnd)) return false;
+      finish(session, 0);  // a click elsewhere closes the menu and is spent on it
+      return true;
+    default: return false;
+  }
+}
+
 bool beginBarSession(HWND window) {
   HMENU bar = GetMenu(window);
   if (bar == nullptr || !IsMenu(bar)) return false;
@@ -385,20 +415,7 @@ BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner
       PostQuitMessage(static_cast<int>(message.wParam));
       break;
     }
-    if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
-      menuSessionKey(message.wParam, 0);
-      continue;
-    }
-    if (message.message == WM_CHAR || message.message == WM_SYSCHAR || message.message == WM_KEYUP ||
-        message.message == WM_SYSKEYUP)
-      continue;
-    const bool press = message.message == WM_LBUTTONDOWN || message.message == WM_RBUTTONDOWN ||
-                       message.message == WM_NCLBUTTONDOWN;
-    if (press && !isPopupOf(*session, message.hwnd)) {
-      finish(session, 0);  // a click elsewhere closes the menu and is spent on it
-      continue;
-    }
-    DispatchMessageA(&message);
+    if (!menuTakesMessage(message)) DispatchMessageA(&message);
   }
   const UINT chosen = session->chosen;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);

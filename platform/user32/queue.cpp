@@ -12,6 +12,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "menu.h"
 #include "window.h"
 
 namespace winlayer::user32 {
@@ -331,6 +332,7 @@ LRESULT WINAPI DispatchMessageA(const MSG *message) {
   }
   if (message->message == WM_KEYDOWN || message->message == WM_KEYUP)
     setKeyDown(message->wParam, message->message == WM_KEYDOWN);
+  if (menuTakesMessage(*message)) return 0;  // an open menu has the keyboard and the mouse
   if (message->hwnd == nullptr) return 0;
   if (message->message == WM_PAINT) {
     paintNow(message->hwnd);

@@ -88,6 +88,11 @@ struct MenuWindow {
   void press(std::initializer_list<int> keys) const {
     for (int key : keys) winlayer::agent::pressKey(window, key);
   }
+  // Key messages as the keyboard queues them, then dispatched.
+  void post(std::initializer_list<std::pair<UINT, WPARAM>> keys) const {
+    for (const auto &key : keys) PostMessageA(window, key.first, key.second, 0);
+    user32_tests::drainMessages();
+  }
   // The middle of the bar's first item, on the screen.
   POINT fileOnBar() const {
     POINT client{0, 0};
@@ -287,6 +292,11 @@ TEST(Menus, CommandArrivesByMouseKeyboardAndAgent) {
          owner.press({VK_F10, 'F', 'O'});
          return true;
        }},
+      {"keyboard: posted key messages", [](const MenuWindow &owner) {
+         owner.post({{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}, {WM_KEYDOWN, VK_DOWN}, {WM_KEYUP, VK_DOWN},
+                     {WM_KEYDOWN, VK_RETURN}});
+         return true;
+       }},
       {"agent by path", [](const MenuWindow &owner) {
          return winlayer::agent::chooseMenuItem(owner.window, {"file", "Open"});
        }},
@@ -347,11 +357,17 @@ TEST(Menus, GrayedItemCannotBeChosen) {
   EXPECT_TRUE(commands().empty());
 }
 
-TEST(Menus, ClickElsewhereClosesTheMenu) {
+TEST(Menus, ClickElsewhereOrAltClosesTheMenu) {
   MenuWindow owner;
   owner.press({VK_MENU, VK_RETURN});
   ASSERT_NE(openPopup(), nullptr);
   winlayer::agent::clickAt(owner.window, 100, 100);
+  EXPECT_EQ(openPopup(), nullptr);
+
+  // Alt opens on release; pressed again it closes, and that release opens nothing.
+  owner.post({{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}, {WM_KEYDOWN, VK_RETURN}});
+  ASSERT_NE(openPopup(), nullptr);
+  owner.post({{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}, {WM_KEYDOWN, 'F'}});
   EXPECT_EQ(openPopup(), nullptr);
   EXPECT_TRUE(commands().empty());
 }
