@@ -926,7 +926,8 @@ WINUSERAPI BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon);
 #define LoadBitmap LoadBitmapA
 #define LoadImage LoadImageA
 
-/* Help: headless, a request is written to the agent's transcript. */
+/* Help: the file (or the .htm page of the same name beside it) opens through the shell;
+   a missing file is told in a message box. Every request goes to the agent's transcript. */
 #define HELP_CONTEXT 0x0001L
 #define HELP_QUIT 0x0002L
 #define HELP_INDEX 0x0003L
