@@ -80,6 +80,26 @@ bool clickOnThread(HWND control) {
   return true;
 }
 
+// A press on a control's frame, such as its scroll bars: hit-tested and
+// delivered as the platform does, released where it was pressed.
+bool clickFrame(HWND control, POINT screen) {
+  const LPARAM onScreen = MAKELPARAM(screen.x, screen.y);
+  const LRESULT hit = callProcedure(control, WM_NCHITTEST, 0, onScreen);
+  SetCursorPos(screen.x, screen.y);
+  callProcedure(control, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), onScreen);
+  POINT client = screen;
+  ScreenToClient(control, &client);
+  if (IsWindow(control)) callProcedure(control, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+  return true;
+}
+
+bool insideClientArea(HWND control, POINT screen) {
+  RECT client{};
+  GetClientRect(control, &client);
+  ScreenToClient(control, &screen);
+  return PtInRect(&client, screen) != FALSE;
+}
+
 // The deepest visible, enabled child under a point (client coordinates of `window`).
 HWND childAt(HWND window, POINT point) {
   for (HWND child : childrenOf(window)) {
@@ -128,6 +148,12 @@ bool clickAt(HWND window, int x, int y) {
              callProcedure(window, WM_LBUTTONDOWN, 1, point);
              if (IsWindow(window)) callProcedure(window, WM_LBUTTONUP, 0, point);
              return TRUE;
+           }
+           POINT screen{x, y};
+           ClientToScreen(window, &screen);
+           if (!insideClientArea(target, screen)) {
+             closeDropDownsOutside(target);
+             return clickFrame(target, screen);
            }
            return clickOnThread(target);
          }) != 0;

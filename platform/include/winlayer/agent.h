@@ -60,7 +60,8 @@ WINLAYER_EXPORT void dialogShown(HWND dialog);
 // Clicks the middle of a control (a button is pressed and released on it).
 WINLAYER_EXPORT bool click(HWND control);
 // Clicks a point given in the window's client coordinates: the deepest
-// visible, enabled child there receives it.
+// visible, enabled child there receives it (in its middle, or where the
+// point lies when that is on its frame, such as its scroll bars).
 WINLAYER_EXPORT bool clickAt(HWND window, int x, int y);
 // Focuses `control` as tabbing to it would (an edit's text is selected, so
 // the typing replaces it) unless it has the focus already or is null (the

@@ -238,4 +238,38 @@ TEST(WindowScrollBars, ListBoxBarsFollowItsEntriesAndExtent) {
   DestroyWindow(owner);
 }
 
+TEST(WindowScrollBars, APersonScrollsAListByArrowTrackAndThumb) {
+  HWND owner = makeOwner();
+  HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 300, 200, owner,
+                              reinterpret_cast<HMENU>(6), nullptr, nullptr);
+  for (int i = 0; i < 1000; ++i) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
+  auto top = [&] { return static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0)); };
+  RECT client{};
+  GetClientRect(list, &client);
+  const int rows = client.bottom / static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  ASSERT_TRUE(winlayer::agent::clickAt(owner, 292, 195));  // the down arrow
+  EXPECT_EQ(top(), 1);
+  ASSERT_TRUE(winlayer::agent::clickAt(owner, 292, 120));  // the track below the thumb
+  EXPECT_EQ(top(), 1 + rows);
+  ASSERT_TRUE(winlayer::agent::clickAt(owner, 292, 4));  // the up arrow
+  EXPECT_EQ(top(), rows);
+
+  // The thumb, taken where it stands and dragged to the bottom, takes the list to its end.
+  int thumb = -1;
+  for (int y = 16; y < 184 && thumb < 0; ++y)
+    if (windowPixel(list, 292, y) == GetSysColor(COLOR_BTNFACE)) thumb = y + 3;
+  ASSERT_GT(thumb, 0);
+  POINT grip{292, thumb};  // beyond the client area's right edge, on the bar
+  POINT screen = grip;
+  ClientToScreen(list, &screen);
+  ASSERT_EQ(SendMessageA(list, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)), HTVSCROLL);
+  SendMessageA(list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(screen.x, screen.y));
+  SendMessageA(list, WM_MOUSEMOVE, kLeftButton, at(grip.x, 400));
+  EXPECT_EQ(top(), 1000 - rows);  // the list follows the thumb while it moves
+  SendMessageA(list, WM_LBUTTONUP, 0, at(grip.x, 400));
+  EXPECT_EQ(top(), 1000 - rows);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), 1000 - rows);
+  DestroyWindow(owner);
+}
+
 }  // namespace
