@@ -108,9 +108,10 @@ BarLayout layoutOf(RECT rect, bool vertical, const ScrollBarState &state) {
   if (thumb > track) return layout;
   const int shown = state.tracking ? state.trackPosition : state.position;
   layout.thumbLength = thumb;
-  layout.thumbStart = layout.arrow + static_cast<int>(static_cast<long long>(track - thumb) *
-                                                      (std::clamp(shown, state.minimum, last) - state.minimum) /
-                                                      (last - state.minimum));
+  // In 64 bits: a range may span the whole of int.
+  const long long travelled = static_cast<long long>(std::clamp(shown, state.minimum, last)) - state.minimum;
+  layout.thumbStart = layout.arrow + static_cast<int>((track - thumb) * travelled /
+                                                      (static_cast<long long>(last) - state.minimum));
   return layout;
 }
 

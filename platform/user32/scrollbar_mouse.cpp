@@ -80,7 +80,8 @@ void dragThumb(HWND handle, int bar, POINT point) {
   if (room <= 0) return;
   const int last = lastScrollPosition(*state);
   const long long offset = std::clamp(alongBar(handle, bar, point) - tracking.grab - layout.arrow, 0, room);
-  const int position = state->minimum + static_cast<int>((offset * (last - state->minimum) + room / 2) / room);
+  const long long range = static_cast<long long>(last) - state->minimum;  // may span the whole of int
+  const int position = static_cast<int>(state->minimum + (offset * range + room / 2) / room);
   if (position == state->trackPosition) return;
   state->trackPosition = position;
   redraw(handle, bar);

@@ -5,6 +5,7 @@
 #include <winlayer/agent.h>
 #include <windows.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,17 @@ TEST_F(ScrollBarControl, KeepsThePositionWithinRangeLessPage) {
   EXPECT_EQ(read.nPage, 10u);
   EXPECT_FALSE(GetScrollInfo(owner, SB_VERT, &read));  // a window without bars has none
   EXPECT_FALSE(GetScrollInfo(owner, SB_CTL, &read));
+
+  // The widest range there is: drawn and dragged without overflow, the thumb in the middle.
+  SCROLLINFO wide{sizeof wide, SIF_RANGE | SIF_PAGE | SIF_POS, INT_MIN, INT_MAX, 0, 0, 0};
+  EXPECT_EQ(SetScrollInfo(bar, SB_CTL, &wide, TRUE), 0);
+  UpdateWindow(owner);
+  SendMessageA(bar, WM_LBUTTONDOWN, kLeftButton, at(8, 100));
+  SendMessageA(bar, WM_MOUSEMOVE, kLeftButton, at(8, 400));
+  SCROLLINFO dragged{sizeof dragged, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(bar, SB_CTL, &dragged));
+  EXPECT_EQ(dragged.nTrackPos, INT_MAX);
+  SendMessageA(bar, WM_LBUTTONUP, 0, at(8, 400));
 }
 
 TEST_F(ScrollBarControl, MousePressesScrollByLinePageAndThumb) {
