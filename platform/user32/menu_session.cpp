@@ -133,7 +133,9 @@ void openBarItem(const std::shared_ptr<Session> &session, int index, bool keyboa
     if (activate) finish(session, static_cast<UINT>(item.id));
     return;
   }
-  const RECT cell = menuBarItemRects(session->owner)[static_cast<size_t>(index)];
+  const std::vector<RECT> cells = menuBarItemRects(session->owner);
+  if (static_cast<size_t>(index) >= cells.size()) return;
+  const RECT &cell = cells[static_cast<size_t>(index)];
   const RECT window = windowRectOnScreen(session->owner);
   openPopup(session, item.popup, index, {window.left + cell.left, window.top + cell.bottom}, keyboard);
 }
