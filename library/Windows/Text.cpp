@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 #include "Text.h"
 
@@ -33,11 +34,13 @@ int installed_files = 0;
 int lastError() { return static_cast<int>(GetLastError()); }
 
 // VRXtmp1 = the found file's name without its last extension + ".fot", VRXtmp2 the same + ".ttf".
+// File names keep their case here, so a found ".TTF" file is named as found.
 void buildResourceNames() {
   const char *dot = std::strrchr(VRXfile.name, '.');
   const int baseLength = dot != nullptr ? static_cast<int>(dot - VRXfile.name) : 0;
+  const char *trueTypeExtension = dot != nullptr && strcasecmp(dot, ".ttf") == 0 ? dot : ".ttf";
   std::snprintf(VRXtmp1, sizeof VRXtmp1, "%.*s.fot", baseLength, VRXfile.name);
-  std::snprintf(VRXtmp2, sizeof VRXtmp2, "%.*s.ttf", baseLength, VRXfile.name);
+  std::snprintf(VRXtmp2, sizeof VRXtmp2, "%.*s%s", baseLength, VRXfile.name, trueTypeExtension);
 }
 
 void announceFontChange() { SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0); }

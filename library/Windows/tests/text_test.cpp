@@ -124,8 +124,19 @@ int notReadyFaults() {
   return faults;
 }
 
+// A fatal report ends the process with exit code 0: inside a test, that must not pass for success.
+void failWhenATestEndsTheProcess() {
+  if (::testing::UnitTest::GetInstance()->current_test_info() == nullptr) return;
+  std::fprintf(stderr, "the process ended inside a test\n");
+  std::_Exit(1);
+}
+
 class Fonts : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    static const int registered = std::atexit(failWhenATestEndsTheProcess);
+    (void)registered;
+  }
   void SetUp() override {
     VRXGInstance = VRXCurrentInstance = GetModuleHandleA(nullptr);
     VRXhWnd = nullptr;
@@ -197,10 +208,11 @@ TEST_F(Fonts, TtfOfTheCurrentFolderIsInstalledDrawnAndRemoved) {
 
 TEST_F(Fonts, StartUpInstallsTheCurrentFoldersFonts) {
   testsupport::TempDir folder;
-  testsupport::writeFile(folder.file("vrxtst.ttf"), renamedFont());
+  testsupport::writeFile(folder.file("VRXTST.TTF"), renamedFont());  // the extension's case does not matter
   InFolder inside(folder.path());
   VRXInitSystem();
   EXPECT_GE(tableIndexOf("Vrxtst Sans"), 0);
+  EXPECT_TRUE(testsupport::fileExists(folder.file("VRXTST.fot")));
   VRXExitFont("*.ttf");
 }
 
