@@ -157,6 +157,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->id = reinterpret_cast<LONG_PTR>(menu);
   } else {
     window->owner = parent ? topLevelOf(parentHandle) : nullptr;
+    // Without a menu of its own a top-level window takes its class's.
+    if (menu == nullptr && !windowClass->menuName.empty())
+      menu = LoadMenuA(windowClass->instance, windowClass->menuName.c_str());
     window->id = reinterpret_cast<LONG_PTR>(menu);
   }
 

@@ -215,6 +215,25 @@ TEST(Menus, BarTakesItsRowFromTheClientArea) {
   EXPECT_FALSE(IsMenu(bar));  // the window's menu goes with it
 }
 
+TEST(Menus, TopLevelWindowTakesItsClassMenu) {
+  WNDCLASSEXA description{};
+  description.cbSize = sizeof description;
+  description.lpfnWndProc = DefWindowProcA;
+  description.lpszClassName = "WithClassMenu";
+  description.lpszMenuName = "MAINMENU";
+  ASSERT_NE(RegisterClassExA(&description), 0);
+  HWND top = CreateWindowExA(0, "WithClassMenu", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
+                             nullptr);
+  HMENU bar = GetMenu(top);
+  EXPECT_EQ(GetMenuItemCount(bar), 1);
+  HWND child = CreateWindowExA(0, "WithClassMenu", "", WS_CHILD, 0, 0, 20, 10, top, reinterpret_cast<HMENU>(7),
+                               nullptr, nullptr);
+  EXPECT_EQ(GetDlgCtrlID(child), 7);  // a child's menu slot is its id
+  DestroyWindow(top);
+  EXPECT_FALSE(IsMenu(bar));
+  UnregisterClassA("WithClassMenu", nullptr);
+}
+
 TEST(Menus, DialogTemplateAttachesItsMenu) {
   // A dialog template (client 100 x 40 dialog units) naming the fixture's menu.
   std::vector<WORD> words = {LOWORD(WS_POPUP | WS_CAPTION), HIWORD(WS_POPUP | WS_CAPTION), 0, 0, 0, 0, 0, 100, 40};
