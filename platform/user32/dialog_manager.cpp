@@ -164,6 +164,8 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG message) {
 }
 
 HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  // A window inside a control (the edit field of a combo box) stands for that control.
+  while (control != nullptr && GetParent(control) != dialog && IsChild(dialog, control)) control = GetParent(control);
   std::vector<HWND> children = childrenOf(dialog);
   if (children.empty()) return nullptr;
   if (previous) std::reverse(children.begin(), children.end());

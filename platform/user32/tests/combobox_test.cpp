@@ -228,4 +228,20 @@ TEST(ComboBoxDialog, TemplateComboBoxIsChosenFromByThePerson) {
   winlayer::agent::setDialogHandler(nullptr);
 }
 
+TEST(ComboBoxDialog, TabLeavesTheEditFieldForTheNextControl) {
+  int focused = 0;
+  std::string typed;
+  winlayer::agent::setDialogHandler([&](HWND dialog) {
+    HWND combo = GetDlgItem(dialog, IDC_TYPED);
+    ASSERT_TRUE(winlayer::agent::type(combo, "Peru\t"));
+    typed = winlayer::agent::text(combo);
+    focused = GetDlgCtrlID(GetFocus());
+    winlayer::agent::type(nullptr, "\x1b");
+  });
+  EXPECT_EQ(DialogBoxParamA(nullptr, "CHOICES", nullptr, ChoicesProcedure, 0), IDCANCEL);
+  winlayer::agent::setDialogHandler(nullptr);
+  EXPECT_EQ(typed, "Peru");
+  EXPECT_EQ(focused, IDCANCEL);
+}
+
 }  // namespace
