@@ -146,8 +146,31 @@ bool scrollBarMouse(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+namespace {
+
+// The keys of a focused scroll bar control, as its arrows, track and ends would scroll.
+bool pressKey(HWND handle, WPARAM key) {
+  WORD code;
+  switch (key) {
+    case VK_UP: case VK_LEFT: code = SB_LINEUP; break;
+    case VK_DOWN: case VK_RIGHT: code = SB_LINEDOWN; break;
+    case VK_PRIOR: code = SB_PAGEUP; break;
+    case VK_NEXT: code = SB_PAGEDOWN; break;
+    case VK_HOME: code = SB_TOP; break;
+    case VK_END: code = SB_BOTTOM; break;
+    default: return false;
+  }
+  sendScroll(handle, SB_CTL, code, 0);
+  if (IsWindow(handle)) sendScroll(handle, SB_CTL, SB_ENDSCROLL, 0);
+  return true;
+}
+
+}  // namespace
+
 LRESULT CALLBACK ScrollBarProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_KEYDOWN: pressKey(handle, wParam); return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(handle, &paint);

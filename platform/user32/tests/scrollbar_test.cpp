@@ -121,6 +121,18 @@ TEST_F(ScrollBarControl, MousePressesScrollByLinePageAndThumb) {
   EXPECT_EQ(scrolls, (std::vector<Scroll>{{WM_VSCROLL, SB_THUMBTRACK, 90}, {WM_VSCROLL, SB_THUMBPOSITION, 90},
                                           {WM_VSCROLL, SB_ENDSCROLL, 0}}));
 
+  // The keys of a focused bar scroll as its parts do.
+  struct Key {
+    int key;
+    WORD code;
+  } keys[] = {{VK_UP, SB_LINEUP}, {VK_RIGHT, SB_LINEDOWN}, {VK_NEXT, SB_PAGEDOWN}, {VK_HOME, SB_TOP}, {VK_END, SB_BOTTOM}};
+  SetFocus(bar);
+  for (const Key &k : keys) {
+    scrolls.clear();
+    winlayer::agent::pressKey(bar, k.key);
+    EXPECT_EQ(scrolls, (std::vector<Scroll>{{WM_VSCROLL, k.code, 0}, {WM_VSCROLL, SB_ENDSCROLL, 0}})) << k.key;
+  }
+
   // A person's click on the middle pages down; a disabled bar does nothing.
   scrolls.clear();
   ASSERT_TRUE(winlayer::agent::click(bar));
