@@ -1,0 +1,27 @@
+// Loads arbitrary bytes as a cursor file (.cur or .ani): every directory
+// entry, chunk size and image header must be refused or decoded without
+// reading past the file.
+#include <windows.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static const std::string path = [] {
+    char name[] = "/tmp/cursor_fuzz.XXXXXX";
+    const int file = mkstemp(name);
+    if (file >= 0) close(file);
+    return std::string(name);
+  }();
+  static const int removedAtExit = std::atexit([] { std::remove(path.c_str()); });
+  (void)removedAtExit;
+  FILE *file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return 0;
+  std::fwrite(data, 1, size, file);
+  std::fclose(file);
+  if (HCURSOR cursor = LoadCursorFromFileA(path.c_str())) DestroyCursor(cursor);
+  return 0;
+}
