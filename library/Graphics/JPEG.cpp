@@ -13,6 +13,8 @@
 // The IJG header expects the stdio types declared before it.
 #include <jpeglib.h>
 
+#include "Pack16.h"
+
 namespace {
 
 constexpr char module[] = "Graphics/Jpeg";
@@ -59,7 +61,8 @@ bool hasJfifMarker(const char *path) {
   return false;
 }
 
-// The decoded top-down RGB rows, or null; *width and *height are set.
+// The decoded picture as top-down 16-bit rows, or null; *width and *height
+// are set.
 BYTE *decode(FILE *file, int *width, int *height) {
   jpeg_decompress_struct codec;
   ErrorManager errors;
@@ -79,12 +82,17 @@ BYTE *decode(FILE *file, int *width, int *height) {
     jpeg_destroy_decompress(&codec);
     return nullptr;
   }
-  const size_t rowBytes = static_cast<size_t>(codec.output_width) * 3;
-  block = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, rowBytes * (codec.output_height + 1)));
+  const size_t pixelsPerRow = codec.output_width;
+  block = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(pixels) * 2));
   if (block == nullptr) VRXErrorex(module, 173, "VRXReadJPG", "Not enough memory", static_cast<int>(GetLastError()));
+  // One row at a time through a buffer of the codec's memory, so it is
+  // released with the codec whatever happens.
+  JSAMPARRAY rgb = codec.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&codec), JPOOL_IMAGE,
+                                           static_cast<JDIMENSION>(pixelsPerRow * 3), 1);
   while (codec.output_scanline < codec.output_height) {
-    JSAMPROW row = block + rowBytes * codec.output_scanline;
-    jpeg_read_scanlines(&codec, &row, 1);
+    BYTE *out = block + pixelsPerRow * 2 * codec.output_scanline;
+    jpeg_read_scanlines(&codec, rgb, 1);
+    vrx::packRgbRow(rgb[0], pixelsPerRow, 3, out);
   }
   *width = static_cast<int>(codec.output_width);
   *height = static_cast<int>(codec.output_height);
@@ -142,9 +150,6 @@ WHANDLE *VRXReadJPG(const char *path) {
   int height = 0;
   BYTE *block = decode(file, &width, &height);
   std::fclose(file);
-  if (block == nullptr) return nullptr;
-  block = VRXSwapRB24(block, width, height);
-  block = VRXConvertBitmap24To16(block, width, height);
   if (block == nullptr) return nullptr;
   WHANDLE *handle = VRXNewWhandle(width, height, 16, block);
   if (handle != nullptr) VRXBitmapToDC(handle);

@@ -10,12 +10,15 @@
 #include <cstring>
 #include <vector>
 
+#include "Pack16.h"
+
 namespace {
 
 constexpr char module[] = "Graphics/TIFF";
 // Far beyond any real picture; keeps a forged header from asking for gigabytes.
 constexpr long long maxPixels = 1LL << 26;
-// The read block keeps 4 bytes for every pixel; a wider scanline is refused.
+// No picture the reader takes needs more than 4 bytes a pixel; a wider
+// scanline is refused before anything is sized from it.
 constexpr tmsize_t blockBytesPerPixel = 4;
 
 // libtiff's complaints as a message box over the active window.
@@ -84,57 +87,49 @@ void loadColourMap(TIFF *tif, int bits) {
     }
 }
 
-// Rows of 8-bit RGB with extra samples, or of palette indexes narrower than a
-// byte, brought to the packed pixels the conversions read: 3 bytes, or 1.
-// Null for a layout that has no such form.
-BYTE *packPixels(BYTE *block, tmsize_t scanline, const Layout &layout) {
-  const bool rgb = layout.photometric == PHOTOMETRIC_RGB;
-  if (rgb ? layout.bits != 8 || layout.samples < 3
-          : layout.samples != 1 || layout.bits == 0 || layout.bits > 8 || 8 % layout.bits != 0) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  const size_t width = layout.width;
-  const size_t bytesPerPixel = rgb ? 3 : 1;
-  if (static_cast<size_t>(scanline) == width * bytesPerPixel) return block;
-  auto *packed = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, width * layout.height * bytesPerPixel));
-  if (packed != nullptr) {
-    BYTE *out = packed;
-    for (uint32_t y = 0; y < layout.height; ++y) {
-      const BYTE *row = block + scanline * y;
-      if (rgb) {
-        for (size_t x = 0; x < width; ++x, out += 3) std::memcpy(out, row + x * layout.samples, 3);
-      } else {
-        const int bits = layout.bits;
-        const int mask = (1 << bits) - 1;
-        for (size_t x = 0; x < width; ++x) {
-          const size_t bit = x * static_cast<size_t>(bits);
-          *out++ = static_cast<BYTE>((row[bit / 8] >> (8 - bits - static_cast<int>(bit % 8))) & mask);
-        }
-      }
-    }
-  }
-  GlobalFree(block);
-  return packed;
+// RGB of 8-bit samples (3 or more a pixel) and palettes of 1, 2, 4 or 8 bits
+// are what the conversions take.
+bool usableLayout(const Layout &layout) {
+  if (layout.photometric == PHOTOMETRIC_RGB) return layout.bits == 8 && layout.samples >= 3;
+  return layout.samples == 1 && (layout.bits == 1 || layout.bits == 2 || layout.bits == 4 || layout.bits == 8);
 }
 
-// The scanlines one after the other, then packed; or null.
+// The scanlines packed into top-down 16-bit rows, or null.
 BYTE *readScanlines(TIFF *tif, const Layout &layout) {
   const tmsize_t scanline = TIFFScanlineSize(tif);
   const long long pixels = static_cast<long long>(layout.width) * layout.height;
-  if (pixels <= 0 || pixels > maxPixels || scanline <= 0 ||
+  if (!usableLayout(layout) || pixels <= 0 || pixels > maxPixels || scanline <= 0 ||
       scanline > blockBytesPerPixel * static_cast<tmsize_t>(layout.width))
     return nullptr;
-  auto *block = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, static_cast<SIZE_T>(pixels * 4)));
+  auto *block = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(pixels * 2)));
   if (block == nullptr) return nullptr;
-  for (uint32_t row = 0; row < layout.height; ++row)
-    if (TIFFReadScanline(tif, block + scanline * row, row, 0) < 0) {
+  std::vector<BYTE> row(static_cast<size_t>(scanline));
+  WORD packed[256];
+  for (int i = 0; i < 256; ++i) {
+    const BYTE *entry = VRXIpalette + 3 * i;
+    vrx::storePacked(reinterpret_cast<BYTE *>(&packed[i]), entry[0], entry[1], entry[2]);
+  }
+  const size_t width = layout.width;
+  const int bits = layout.bits;
+  for (uint32_t y = 0; y < layout.height; ++y) {
+    if (TIFFReadScanline(tif, row.data(), y, 0) < 0) {
       VRXWarningex(module, 119, "VRXReadTIF", "An error occurs during saving a TIFF file",
                    static_cast<int>(GetLastError()));
       GlobalFree(block);
       return nullptr;
     }
-  return packPixels(block, scanline, layout);
+    BYTE *out = block + width * 2 * y;
+    if (layout.photometric == PHOTOMETRIC_RGB) {
+      vrx::packRgbRow(row.data(), width, layout.samples, out);
+    } else {
+      for (size_t x = 0; x < width; ++x) {
+        const size_t bit = x * static_cast<size_t>(bits);
+        const int index = (row[bit / 8] >> (8 - bits - static_cast<int>(bit % 8))) & ((1 << bits) - 1);
+        std::memcpy(out + 2 * x, &packed[index], 2);
+      }
+    }
+  }
+  return block;
 }
 
 }  // namespace
@@ -155,16 +150,7 @@ WHANDLE *VRXReadTIF(const char *path) {
   BYTE *block = readScanlines(tif, layout);
   TIFFClose(tif);
   if (block == nullptr) return nullptr;
-  const int width = static_cast<int>(layout.width);
-  const int height = static_cast<int>(layout.height);
-  if (layout.photometric == PHOTOMETRIC_RGB) {
-    block = VRXSwapRB24(block, width, height);
-    block = VRXConvertBitmap24To16(block, width, height);
-  } else {
-    block = VRXConvertBitmap8To16(block, width, height, VRXIpalette);
-  }
-  if (block == nullptr) return nullptr;
-  WHANDLE *handle = VRXNewWhandle(width, height, 16, block);
+  WHANDLE *handle = VRXNewWhandle(static_cast<int>(layout.width), static_cast<int>(layout.height), 16, block);
   if (handle != nullptr) VRXBitmapToDC(handle);
   return handle;
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,8 +152,9 @@ void ReadJPG(benchmark::State &state) {
 void BareJpegRead(benchmark::State &state) {
   const std::string path = scratch("bareread.jpg");
   bareJpegWrite(path);
-  std::vector<BYTE> pixels(size_t(width) * height * 3);
   for (auto _ : state) {
+    // A reader hands out a new picture each time, as ours does.
+    std::unique_ptr<BYTE[]> pixels(new BYTE[size_t(width) * height * 3]);
     jpeg_decompress_struct codec;
     jpeg_error_mgr errors;
     codec.err = jpeg_std_error(&errors);
@@ -169,7 +171,7 @@ void BareJpegRead(benchmark::State &state) {
     jpeg_finish_decompress(&codec);
     jpeg_destroy_decompress(&codec);
     std::fclose(file);
-    benchmark::DoNotOptimize(pixels.data());
+    benchmark::DoNotOptimize(pixels.get());
   }
   std::remove(path.c_str());
 }
@@ -215,13 +217,13 @@ void ReadTIF(benchmark::State &state) {
 void BareTiffRead(benchmark::State &state) {
   const std::string path = scratch("bareread.tif");
   bareTiffWrite(path);
-  std::vector<BYTE> pixels(size_t(width) * height * 3);
   for (auto _ : state) {
+    std::unique_ptr<BYTE[]> pixels(new BYTE[size_t(width) * height * 3]);
     TIFF *tif = TIFFOpen(path.c_str(), "r");
     const tmsize_t scanline = TIFFScanlineSize(tif);
     for (uint32_t y = 0; y < uint32_t(height); ++y) TIFFReadScanline(tif, &pixels[size_t(y) * size_t(scanline)], y, 0);
     TIFFClose(tif);
-    benchmark::DoNotOptimize(pixels.data());
+    benchmark::DoNotOptimize(pixels.get());
   }
   std::remove(path.c_str());
 }
