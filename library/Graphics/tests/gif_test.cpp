@@ -147,6 +147,15 @@ TEST_F(GifFiles, CodesGrowToTwelveBitsAndClearWhenTheTableIsFull) {
   ASSERT_GT(d.subBlocks.size(), 2u);
   for (size_t i = 0; i + 1 < d.subBlocks.size(); ++i) ASSERT_EQ(d.subBlocks[i], 255) << i;
   EXPECT_GT(d.subBlocks.back(), 0);
+  // Real decoders agree: ImageMagick without a complaint, giflib through our reader.
+  EXPECT_EQ(imagepeers::run("/usr/bin/convert '" + path + "' -format '%w %h' info: 2>&1"), "300 200");
+  WHANDLE *read = VRXReadGIF(path.c_str());
+  ASSERT_NE(read, nullptr);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const int p = pixels[static_cast<size_t>(y * 300 + x)];
+      ASSERT_EQ(pixel16(read, x, y), (Rgb{five(p), five(255 - p), five(p / 2)})) << x << "," << y;
+    }
 }
 
 TEST_F(GifFiles, EndCodeHasTheWidthADecoderExpects) {
@@ -253,8 +262,12 @@ TEST_F(GifFiles, ReadsWhatPeersWrite) {
             << p.name << " " << x << "," << y;
       }
   }
-  const std::string header = testsupport::readFile(dir.file("magickinterlaced.gif")).substr(0, 6);
-  EXPECT_EQ(header, "GIF89a");
+  // The interlaced case is really one: its image descriptor carries the flag.
+  const std::string interlaced = testsupport::readFile(dir.file("magickinterlaced.gif"));
+  EXPECT_EQ(interlaced.substr(0, 6), "GIF89a");
+  const size_t descriptor = interlaced.find(std::string("\x2C\0\0\0\0\x0B\0\x09\0", 9));
+  ASSERT_NE(descriptor, std::string::npos);
+  EXPECT_TRUE(interlaced[descriptor + 9] & 0x40);
 }
 
 TEST_F(GifFiles, ClipsImagesToTheScreenAndBoundsColourIndexes) {
