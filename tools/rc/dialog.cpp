@@ -21,6 +21,7 @@ struct ShortForm {
   uint16_t controlClass;
   uint32_t style;  // besides WS_CHILD | WS_VISIBLE
   bool hasText;
+  uint32_t typeBits = 0;  // a style naming its own type here replaces the default type
 };
 
 constexpr ShortForm kShortForms[] = {
@@ -39,7 +40,7 @@ constexpr ShortForm kShortForms[] = {
     {"PUSHBOX", kButton, 0xA | WS_TABSTOP, true},
     {"EDITTEXT", kEdit, WS_BORDER | WS_TABSTOP, false},
     {"LISTBOX", kListBox, 0x1 | WS_BORDER, false},
-    {"COMBOBOX", kComboBox, 0x1 | WS_TABSTOP, false},
+    {"COMBOBOX", kComboBox, 0x1 | WS_TABSTOP, false, 0x3},  // CBS_SIMPLE unless told
     {"SCROLLBAR", kScrollBar, 0x0, false},
 };
 
@@ -83,11 +84,12 @@ void readRectangle(Script &script, Control &control) {
 
 // Optional ", style [, exstyle [, helpid]]" after a control; NOT in the style
 // also clears bits of the defaults.
-void readStyles(Script &script, Control &control, uint32_t defaults) {
+void readStyles(Script &script, Control &control, uint32_t defaults, uint32_t typeBits = 0) {
   control.style = defaults;
   if (!script.acceptPunct(',')) return;
   uint32_t cleared = 0;
   uint32_t style = script.expression(&cleared);
+  if ((style & typeBits) != 0) cleared |= typeBits;
   control.style = (defaults & ~cleared) | style;
   if (!script.acceptPunct(',')) return;
   control.exStyle = script.expression();
@@ -154,7 +156,7 @@ bool readControl(Script &script, Control &control) {
     control.id = script.expression();
     script.expectPunct(',');
     readRectangle(script, control);
-    readStyles(script, control, base | form.style);
+    readStyles(script, control, base | form.style, form.typeBits);
     return true;
   }
   return false;
