@@ -7,6 +7,7 @@
 #include <string>
 
 #include "imagepeers.h"
+#include "picturefiles.h"
 
 namespace {
 
@@ -14,16 +15,7 @@ using imagepeers::Rgb;
 using imagepeers::five;
 using imagepeers::pixel16;
 
-class BmpFiles : public ::testing::Test {
- protected:
-  // A 16-bit screen keeps what the readers give at 16 bits.
-  void SetUp() override { winlayer::screen::configure(1024, 768, 16); }
-  void TearDown() override {
-    winlayer::screen::configure(1024, 768, 24);
-    while (VRXFindLastWhandle() != &VRXfirstinit) VRXDeleteWhandle(VRXFindLastWhandle());
-  }
-  testsupport::TempDir dir;
-};
+class BmpFiles : public imagetests::PictureFiles {};
 
 std::string le(unsigned value, int bytes) {
   std::string out;

@@ -9,6 +9,7 @@
 
 #include "../../Video/tests/reports.h"
 #include "imagepeers.h"
+#include "picturefiles.h"
 
 namespace {
 
@@ -16,15 +17,7 @@ using imagepeers::five;
 using imagepeers::pixel16;
 using imagepeers::Rgb;
 
-class GifFiles : public ::testing::Test {
- protected:
-  void SetUp() override { winlayer::screen::configure(1024, 768, 16); }
-  void TearDown() override {
-    winlayer::screen::configure(1024, 768, 24);
-    while (VRXFindLastWhandle() != &VRXfirstinit) VRXDeleteWhandle(VRXFindLastWhandle());
-  }
-  testsupport::TempDir dir;
-};
+class GifFiles : public imagetests::PictureFiles {};
 
 // An 8-bit handle of the given top-down indices; palette entry i is (i, 255 -
 // i, i / 2).

@@ -8,6 +8,7 @@
 
 #include "../../Video/tests/reports.h"
 #include "imagepeers.h"
+#include "picturefiles.h"
 
 namespace {
 
@@ -15,15 +16,7 @@ using imagepeers::five;
 using imagepeers::pixel16;
 using imagepeers::Rgb;
 
-class JpegFiles : public ::testing::Test {
- protected:
-  void SetUp() override { winlayer::screen::configure(1024, 768, 16); }
-  void TearDown() override {
-    winlayer::screen::configure(1024, 768, 24);
-    while (VRXFindLastWhandle() != &VRXfirstinit) VRXDeleteWhandle(VRXFindLastWhandle());
-  }
-  testsupport::TempDir dir;
-};
+class JpegFiles : public imagetests::PictureFiles {};
 
 bool near(const Rgb &a, const Rgb &b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;

@@ -8,6 +8,7 @@
 
 #include "../../Video/tests/reports.h"
 #include "imagepeers.h"
+#include "picturefiles.h"
 
 namespace {
 
@@ -15,15 +16,7 @@ using imagepeers::Rgb;
 using imagepeers::five;
 using imagepeers::pixel16;
 
-class PcxFiles : public ::testing::Test {
- protected:
-  void SetUp() override { winlayer::screen::configure(1024, 768, 16); }
-  void TearDown() override {
-    winlayer::screen::configure(1024, 768, 24);
-    while (VRXFindLastWhandle() != &VRXfirstinit) VRXDeleteWhandle(VRXFindLastWhandle());
-  }
-  testsupport::TempDir dir;
-};
+class PcxFiles : public imagetests::PictureFiles {};
 
 void writeSample(const std::string &path, int width, int height) {
   imagepeers::pil("im=Image.new('RGB',(" + std::to_string(width) + "," + std::to_string(height) +

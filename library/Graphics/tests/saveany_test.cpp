@@ -9,18 +9,11 @@
 #include <string>
 
 #include "../../Video/tests/reports.h"
+#include "picturefiles.h"
 
 namespace {
 
-class SaveAny : public ::testing::Test {
- protected:
-  void SetUp() override { winlayer::screen::configure(1024, 768, 16); }
-  void TearDown() override {
-    winlayer::screen::configure(1024, 768, 24);
-    while (VRXFindLastWhandle() != &VRXfirstinit) VRXDeleteWhandle(VRXFindLastWhandle());
-  }
-  testsupport::TempDir dir;
-};
+class SaveAny : public imagetests::PictureFiles {};
 
 WHANDLE *smallPicture() { return VRXNewWhandle(4, 2, 16, nullptr); }
 

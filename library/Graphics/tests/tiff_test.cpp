@@ -10,6 +10,7 @@
 
 #include "../../Video/tests/reports.h"
 #include "imagepeers.h"
+#include "picturefiles.h"
 
 namespace {
 
@@ -17,19 +18,7 @@ using imagepeers::five;
 using imagepeers::pixel16;
 using imagepeers::Rgb;
 
-class TiffFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    winlayer::screen::configure(1024, 768, 16);
-    winlayer::agent::reset();
-  }
-  void TearDown() override {
-    winlayer::agent::reset();
-    winlayer::screen::configure(1024, 768, 24);
-    while (VRXFindLastWhandle() != &VRXfirstinit) VRXDeleteWhandle(VRXFindLastWhandle());
-  }
-  testsupport::TempDir dir;
-};
+class TiffFiles : public imagetests::PictureFiles {};
 
 std::string le(unsigned value, int bytes) {
   std::string out;
