@@ -57,7 +57,7 @@ function(vrx_add_test_folders root prefix)
       continue()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARGN} vrx_testsupport GTest::gtest GTest::gtest_main Threads::Threads)
+    target_link_libraries(${name} PRIVATE ${ARGN} vrx_testsupport GTest::gtest vrx_test_main Threads::Threads)
     target_compile_definitions(${name} PRIVATE VRX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600

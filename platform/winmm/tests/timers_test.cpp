@@ -60,13 +60,17 @@ TEST(TimerEvents, RefusesWhatCannotRun) {
 
 TEST(TimerEvents, PeriodicRunsAtItsPaceUntilKilled) {
   std::atomic<int> calls{0};
+  const auto start = std::chrono::steady_clock::now();
   const UINT id = timeSetEvent(10, 10, countCall, reinterpret_cast<DWORD_PTR>(&calls), TIME_PERIODIC);
   ASSERT_NE(id, 0u);
   sleepMs(205);
   EXPECT_EQ(timeKillEvent(id), static_cast<MMRESULT>(TIMERR_NOERROR));
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   const int counted = calls.load();
+  // A loaded machine may oversleep, but the timer never runs ahead of its period.
   EXPECT_GE(counted, 10);
-  EXPECT_LE(counted, 21);
+  EXPECT_LE(counted, elapsed / 10 + 1);
   sleepMs(40);
   EXPECT_EQ(calls.load(), counted);
   EXPECT_EQ(timeKillEvent(id), static_cast<MMRESULT>(MMSYSERR_INVALPARAM));
