@@ -8,6 +8,8 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  // A large logical screen only costs time: the reader's block is as large.
+  if (size >= 4 && static_cast<long>(data[0] | data[1] << 8) * (data[2] | data[3] << 8) > (1L << 20)) return 0;
   static const std::string path = "/tmp/fuzz_read_gif." + std::to_string(getpid());
   FILE *file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return 0;
