@@ -61,44 +61,53 @@ bool hasJfifMarker(const char *path) {
   return false;
 }
 
-// The decoded picture as top-down 16-bit rows, or null; *width and *height
-// are set.
-BYTE *decode(FILE *file, int *width, int *height) {
+// The decoded picture as a new 16-bit handle, or null. Rows are packed
+// straight into the handle's stored rows, which are bottom-up.
+WHANDLE *decode(FILE *file) {
   jpeg_decompress_struct codec;
   ErrorManager errors;
   codec.err = errorManager(errors);
-  BYTE *volatile block = nullptr;
+  WHANDLE *volatile handle = nullptr;
   if (setjmp(errors.failed)) {
-    if (block != nullptr) GlobalFree(block);
+    if (handle != nullptr) VRXDeleteWhandle(handle);
     return nullptr;
   }
   jpeg_create_decompress(&codec);
   jpeg_stdio_src(&codec, file);
   jpeg_read_header(&codec, TRUE);
-  codec.out_color_space = JCS_RGB;
+  // Four bytes a pixel let the rows be packed a word at a time.
+  codec.out_color_space = JCS_EXT_RGBX;
   jpeg_start_decompress(&codec);
   const long long pixels = static_cast<long long>(codec.output_width) * codec.output_height;
-  if (codec.output_components != 3 || pixels <= 0 || pixels > maxPixels) {
+  if (codec.output_components != 4 || pixels <= 0 || pixels > maxPixels) {
     jpeg_destroy_decompress(&codec);
     return nullptr;
   }
-  const size_t pixelsPerRow = codec.output_width;
-  block = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(pixels) * 2));
-  if (block == nullptr) VRXErrorex(module, 173, "VRXReadJPG", "Not enough memory", static_cast<int>(GetLastError()));
-  // One row at a time through a buffer of the codec's memory, so it is
-  // released with the codec whatever happens.
-  JSAMPARRAY rgb = codec.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&codec), JPOOL_IMAGE,
-                                           static_cast<JDIMENSION>(pixelsPerRow * 3), 1);
-  while (codec.output_scanline < codec.output_height) {
-    BYTE *out = block + pixelsPerRow * 2 * codec.output_scanline;
-    jpeg_read_scanlines(&codec, rgb, 1);
-    vrx::packRgbRow(rgb[0], pixelsPerRow, 3, out);
+  const int width = static_cast<int>(codec.output_width);
+  const int height = static_cast<int>(codec.output_height);
+  handle = VRXNewWhandle(width, height, 16, nullptr);
+  if (handle == nullptr) {
+    jpeg_destroy_decompress(&codec);
+    return nullptr;
   }
-  *width = static_cast<int>(codec.output_width);
-  *height = static_cast<int>(codec.output_height);
+  const size_t stride = static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
+  BYTE *const bottom = handle->bits + stride * static_cast<size_t>(height - 1);
+  // One row at a time through a buffer of the codec's memory, so it is
+  // released with the codec whatever happens. The codec streams rows that
+  // start on a 32-byte boundary past the cache, which makes reading them back
+  // at once several times slower: the row starts one byte further on.
+  constexpr size_t offBoundary = 1;
+  auto *room = static_cast<JSAMPLE *>(codec.mem->alloc_large(
+      reinterpret_cast<j_common_ptr>(&codec), JPOOL_IMAGE, static_cast<size_t>(width) * 4 + offBoundary));
+  JSAMPROW rgbx = room + offBoundary;
+  while (codec.output_scanline < codec.output_height) {
+    BYTE *out = bottom - stride * codec.output_scanline;
+    jpeg_read_scanlines(&codec, &rgbx, 1);
+    vrx::packRgbxRow(rgbx, static_cast<size_t>(width), out);
+  }
   jpeg_finish_decompress(&codec);
   jpeg_destroy_decompress(&codec);
-  return block;
+  return handle;
 }
 
 // Writes the 24-bit handle top row first; false when the codec failed.
@@ -146,12 +155,8 @@ WHANDLE *VRXReadJPG(const char *path) {
     VRXWarningex(module, 142, "VRXReadJPG", "Can't open file", static_cast<int>(GetLastError()));
     return nullptr;
   }
-  int width = 0;
-  int height = 0;
-  BYTE *block = decode(file, &width, &height);
+  WHANDLE *handle = decode(file);
   std::fclose(file);
-  if (block == nullptr) return nullptr;
-  WHANDLE *handle = VRXNewWhandle(width, height, 16, block);
   if (handle != nullptr) VRXBitmapToDC(handle);
   return handle;
 }

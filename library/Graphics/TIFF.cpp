@@ -94,15 +94,17 @@ bool usableLayout(const Layout &layout) {
   return layout.samples == 1 && (layout.bits == 1 || layout.bits == 2 || layout.bits == 4 || layout.bits == 8);
 }
 
-// The scanlines packed into top-down 16-bit rows, or null.
-BYTE *readScanlines(TIFF *tif, const Layout &layout) {
+// The scanlines packed into a new 16-bit handle, or null. Each is written
+// straight into the handle's stored rows, which are bottom-up.
+WHANDLE *readScanlines(TIFF *tif, const Layout &layout) {
   const tmsize_t scanline = TIFFScanlineSize(tif);
   const long long pixels = static_cast<long long>(layout.width) * layout.height;
   if (!usableLayout(layout) || pixels <= 0 || pixels > maxPixels || scanline <= 0 ||
       scanline > blockBytesPerPixel * static_cast<tmsize_t>(layout.width))
     return nullptr;
-  auto *block = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(pixels * 2)));
-  if (block == nullptr) return nullptr;
+  WHANDLE *handle = VRXNewWhandle(static_cast<int>(layout.width), static_cast<int>(layout.height), 16, nullptr);
+  if (handle == nullptr) return nullptr;
+  const size_t stride = static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
   std::vector<BYTE> row(static_cast<size_t>(scanline));
   WORD packed[256];
   for (int i = 0; i < 256; ++i) {
@@ -115,10 +117,10 @@ BYTE *readScanlines(TIFF *tif, const Layout &layout) {
     if (TIFFReadScanline(tif, row.data(), y, 0) < 0) {
       VRXWarningex(module, 119, "VRXReadTIF", "An error occurs during saving a TIFF file",
                    static_cast<int>(GetLastError()));
-      GlobalFree(block);
+      VRXDeleteWhandle(handle);
       return nullptr;
     }
-    BYTE *out = block + width * 2 * y;
+    BYTE *out = handle->bits + stride * (layout.height - 1 - y);
     if (layout.photometric == PHOTOMETRIC_RGB) {
       vrx::packRgbRow(row.data(), width, layout.samples, out);
     } else {
@@ -129,7 +131,7 @@ BYTE *readScanlines(TIFF *tif, const Layout &layout) {
       }
     }
   }
-  return block;
+  return handle;
 }
 
 }  // namespace
@@ -147,10 +149,8 @@ WHANDLE *VRXReadTIF(const char *path) {
     return nullptr;
   }
   if (layout.photometric == PHOTOMETRIC_PALETTE) loadColourMap(tif, layout.bits);
-  BYTE *block = readScanlines(tif, layout);
+  WHANDLE *handle = readScanlines(tif, layout);
   TIFFClose(tif);
-  if (block == nullptr) return nullptr;
-  WHANDLE *handle = VRXNewWhandle(static_cast<int>(layout.width), static_cast<int>(layout.height), 16, block);
   if (handle != nullptr) VRXBitmapToDC(handle);
   return handle;
 }

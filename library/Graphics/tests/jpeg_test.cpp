@@ -49,6 +49,7 @@ TEST_F(JpegFiles, ReadsBaselineAndProgressiveFilesAsPeersDecodeThem) {
   } peers[] = {
       {"baseline.jpg", "/usr/bin/convert '" + png + "' -quality 90 JPEG:"},
       {"progressive.jpg", "/usr/bin/convert '" + png + "' -interlace JPEG -quality 90 JPEG:"},
+      {"grey.jpg", "/usr/bin/convert '" + png + "' -colorspace Gray -type Grayscale -quality 90 JPEG:"},
       {"pil.jpg",
        "/usr/bin/python3 -c \"import sys; from PIL import Image; "
        "Image.open(sys.argv[1]).save(sys.argv[2], quality=85, progressive=True)\" '" +
