@@ -1,21 +1,7 @@
-// Reads arbitrary bytes as a PCX file: a damaged file gives null or a
-// picture, never a read or write outside the reader's buffers.
-#include <vrx32.h>
-
-#include <unistd.h>
-
-#include <cstdint>
-#include <cstdio>
-#include <string>
+// Reads arbitrary bytes as a PCX file.
+#include "picture_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const std::string path = "/tmp/fuzz_read_pcx." + std::to_string(getpid());
-  FILE *file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
-  WHANDLE *handle = VRXReadPCX(path.c_str());
-  if (handle != nullptr) VRXDeleteWhandle(handle);
-  std::remove(path.c_str());
+  readAsFile("read_pcx", "", 0, data, size, VRXReadPCX);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "window_test_support.h"
 
 namespace {
 
@@ -23,15 +24,7 @@ LRESULT CALLBACK ParentProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 class ComboBox : public ::testing::Test {
  protected:
   void make(DWORD style) {
-    static const char *name = [] {
-      WNDCLASSEXA description{};
-      description.cbSize = sizeof description;
-      description.lpfnWndProc = ParentProcedure;
-      description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-      description.lpszClassName = "ComboParent";
-      EXPECT_NE(RegisterClassExA(&description), 0);
-      return "ComboParent";
-    }();
+    const char *name = user32_tests::registeredClass("ComboParent", ParentProcedure, COLOR_BTNFACE);
     parent = CreateWindowExA(0, name, "Countries", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 320, 260, nullptr,
                              nullptr, nullptr, nullptr);
     combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 10, 10, 200, 150, parent,

@@ -5,17 +5,12 @@
 
 #include <string>
 
+#include "window_test_support.h"
+
 namespace {
 
 HWND makeParent() {
-  static const char *name = [] {
-    WNDCLASSEXA description{};
-    description.cbSize = sizeof description;
-    description.lpfnWndProc = DefWindowProcA;
-    description.lpszClassName = "EditParent";
-    EXPECT_NE(RegisterClassExA(&description), 0);
-    return "EditParent";
-  }();
+  const char *name = user32_tests::registeredClass("EditParent", DefWindowProcA);
   return CreateWindowExA(0, name, "Log", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 420, 260, nullptr, nullptr, nullptr,
                          nullptr);
 }

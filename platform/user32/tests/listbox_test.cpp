@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "window_test_support.h"
+
 namespace {
 
 std::vector<WORD> selectionChanges;
@@ -23,14 +25,7 @@ LRESULT CALLBACK ParentProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 class ListBox : public ::testing::Test {
  protected:
   void make(DWORD style) {
-    static const char *name = [] {
-      WNDCLASSEXA description{};
-      description.cbSize = sizeof description;
-      description.lpfnWndProc = ParentProcedure;
-      description.lpszClassName = "ListParent";
-      EXPECT_NE(RegisterClassExA(&description), 0);
-      return "ListParent";
-    }();
+    const char *name = user32_tests::registeredClass("ListParent", ParentProcedure);
     parent = CreateWindowExA(0, name, "Categories", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 260, nullptr,
                              nullptr, nullptr, nullptr);
     list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | style, 0, 0, 300, 200, parent,

@@ -61,15 +61,7 @@ struct MenuWindow {
   HMENU file = nullptr;
 
   MenuWindow() {
-    static const char *name = [] {
-      WNDCLASSEXA description{};
-      description.cbSize = sizeof description;
-      description.lpfnWndProc = MenuOwner;
-      description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-      description.lpszClassName = "MenuOwner";
-      EXPECT_NE(RegisterClassExA(&description), 0);
-      return "MenuOwner";
-    }();
+    const char *name = user32_tests::registeredClass("MenuOwner", MenuOwner, COLOR_WINDOW);
     winlayer::agent::reset();
     menuMessages.clear();
     onInitMenuPopup = nullptr;

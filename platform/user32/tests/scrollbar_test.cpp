@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "window_test_support.h"
+
 namespace {
 
 struct Scroll {
@@ -27,15 +29,7 @@ LRESULT CALLBACK OwnerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 HWND makeOwner(DWORD style = 0) {
-  static const char *name = [] {
-    WNDCLASSEXA description{};
-    description.cbSize = sizeof description;
-    description.lpfnWndProc = OwnerProcedure;
-    description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    description.lpszClassName = "ScrollOwner";
-    EXPECT_NE(RegisterClassExA(&description), 0);
-    return "ScrollOwner";
-  }();
+  const char *name = user32_tests::registeredClass("ScrollOwner", OwnerProcedure, COLOR_WINDOW);
   scrolls.clear();
   return CreateWindowExA(0, name, "Scrolling", WS_OVERLAPPEDWINDOW | WS_VISIBLE | style, 0, 0, 400, 300, nullptr,
                          nullptr, nullptr, nullptr);

@@ -46,6 +46,21 @@ inline std::vector<Seen> takeSeen() {
   return out;
 }
 
+// Registers a window class of the tests with the given procedure and
+// background colour index (none when negative), once per process and name;
+// returns the name.
+inline const char *registeredClass(const char *name, WNDPROC procedure, int background = -1) {
+  WNDCLASSEXA existing{};
+  if (GetClassInfoExA(nullptr, name, &existing)) return name;
+  WNDCLASSEXA description{};
+  description.cbSize = sizeof description;
+  description.lpfnWndProc = procedure;
+  if (background >= 0) description.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1));
+  description.lpszClassName = name;
+  EXPECT_NE(RegisterClassExA(&description), 0);
+  return name;
+}
+
 // Registers the recording class once per process.
 inline const char *recordingClass() {
   static const char *name = [] {
