@@ -383,6 +383,13 @@
 #define WM_MBUTTONUP 0x0208
 #define WM_MOUSELAST 0x0209
 #define WM_PARENTNOTIFY 0x0210
+
+// Mouse message wParam: buttons and keys held down.
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
 #define WM_ENTERMENULOOP 0x0211
 #define WM_EXITMENULOOP 0x0212
 #define WM_SIZING 0x0214

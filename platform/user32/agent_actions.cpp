@@ -75,7 +75,7 @@ bool clickOnThread(HWND control) {
   GetClientRect(control, &client);
   const LPARAM point = MAKELPARAM(client.right / 2, client.bottom / 2);
   movePointer(control, client.right / 2, client.bottom / 2);
-  callProcedure(control, WM_LBUTTONDOWN, 1 /* MK_LBUTTON */, point);
+  callProcedure(control, WM_LBUTTONDOWN, MK_LBUTTON, point);
   if (IsWindow(control)) callProcedure(control, WM_LBUTTONUP, 0, point);
   return true;
 }
@@ -145,7 +145,7 @@ bool clickAt(HWND window, int x, int y) {
              closeDropDownsOutside(window);
              const LPARAM point = MAKELPARAM(x, y);
              movePointer(window, x, y);
-             callProcedure(window, WM_LBUTTONDOWN, 1, point);
+             callProcedure(window, WM_LBUTTONDOWN, MK_LBUTTON, point);
              if (IsWindow(window)) callProcedure(window, WM_LBUTTONUP, 0, point);
              return TRUE;
            }
@@ -175,6 +175,15 @@ bool type(HWND control, const std::string &text) {
 bool pressKey(HWND window, int virtualKey) {
   return runOnWindowThread(window, [virtualKey]() -> LRESULT {
            deliverKey(static_cast<WPARAM>(virtualKey), 0);
+           return TRUE;
+         }) != 0;
+}
+
+bool pressKeyWith(HWND window, int heldKey, int virtualKey) {
+  return runOnWindowThread(window, [heldKey, virtualKey]() -> LRESULT {
+           setKeyDown(static_cast<WPARAM>(heldKey), true);
+           deliverKey(static_cast<WPARAM>(virtualKey), 0);
+           setKeyDown(static_cast<WPARAM>(heldKey), false);
            return TRUE;
          }) != 0;
 }

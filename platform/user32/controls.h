@@ -53,6 +53,17 @@ inline UINT clipboardMessageOf(WPARAM character) {
   }
 }
 
+// Whether a key is held down now, as GetKeyState reports it.
+inline bool keyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// Shift+Del, Ctrl+Ins and Shift+Ins as they arrive in WM_KEYDOWN: the
+// clipboard message they stand for, or 0.
+inline UINT clipboardMessageOfKey(WPARAM key) {
+  if (key == VK_DELETE) return keyHeld(VK_SHIFT) ? WM_CUT : 0;
+  if (key == VK_INSERT) return keyHeld(VK_CONTROL) ? WM_COPY : keyHeld(VK_SHIFT) ? WM_PASTE : 0;
+  return 0;
+}
+
 constexpr ATOM kDialogClassAtom = 0x8002;  // "#32770"
 
 }  // namespace winlayer::user32

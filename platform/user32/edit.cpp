@@ -18,6 +18,7 @@ struct EditState {
   int firstVisible = 0;
   bool modified = false;
   bool focused = false;
+  bool dragging = false;  // the left button went down here and is not up yet
   HFONT font = nullptr;
 };
 
@@ -74,39 +75,6 @@ bool replaceSelection(HWND handle, std::string insert, bool notify) {
   return fits;
 }
 
-void typeCharacter(HWND handle, char character) {
-  const DWORD style = windowStyle(handle);
-  if (style & ES_READONLY) return;
-  EditState &state = controlState<EditState>(handle);
-  if (character == '\b') {
-    if (state.selectionStart == state.selectionEnd && state.selectionEnd > 0) --state.selectionStart;
-    replaceSelection(handle, "", true);
-    return;
-  }
-  if (static_cast<unsigned char>(character) < 32) return;
-  if ((style & ES_NUMBER) && !std::isdigit(static_cast<unsigned char>(character))) return;
-  replaceSelection(handle, std::string(1, character), true);
-}
-
-void pressKey(HWND handle, WPARAM key) {
-  EditState &state = controlState<EditState>(handle);
-  const int length = static_cast<int>(textOf(handle).size());
-  int caret = state.selectionEnd;
-  switch (key) {
-    case VK_LEFT: caret = std::max(caret - 1, 0); break;
-    case VK_RIGHT: caret = std::min(caret + 1, length); break;
-    case VK_HOME: caret = 0; break;
-    case VK_END: caret = length; break;
-    case VK_DELETE:
-      if (windowStyle(handle) & ES_READONLY) return;
-      if (state.selectionStart == state.selectionEnd) state.selectionEnd = std::min(caret + 1, length);
-      replaceSelection(handle, "", true);
-      return;
-    default: return;
-  }
-  setSelection(handle, caret, caret);
-}
-
 // WM_COPY, WM_CUT, WM_PASTE and WM_CLEAR. A password is never copied out.
 void clipboardCommand(HWND handle, UINT message) {
   EditState &state = controlState<EditState>(handle);
@@ -123,6 +91,44 @@ void clipboardCommand(HWND handle, UINT message) {
   std::string pasted;
   if (message == WM_CUT || message == WM_CLEAR) replaceSelection(handle, "", true);
   else if (message == WM_PASTE && clipboardText(handle, &pasted)) replaceSelection(handle, pasted, true);
+}
+
+void typeCharacter(HWND handle, char character) {
+  const DWORD style = windowStyle(handle);
+  if (style & ES_READONLY) return;
+  EditState &state = controlState<EditState>(handle);
+  if (character == '\b') {
+    if (state.selectionStart == state.selectionEnd && state.selectionEnd > 0) --state.selectionStart;
+    replaceSelection(handle, "", true);
+    return;
+  }
+  if (static_cast<unsigned char>(character) < 32) return;
+  if ((style & ES_NUMBER) && !std::isdigit(static_cast<unsigned char>(character))) return;
+  replaceSelection(handle, std::string(1, character), true);
+}
+
+void pressKey(HWND handle, WPARAM key) {
+  if (UINT command = clipboardMessageOfKey(key)) {
+    clipboardCommand(handle, command);
+    return;
+  }
+  EditState &state = controlState<EditState>(handle);
+  const int length = static_cast<int>(textOf(handle).size());
+  int caret = state.selectionEnd;
+  switch (key) {
+    case VK_LEFT: caret = std::max(caret - 1, 0); break;
+    case VK_RIGHT: caret = std::min(caret + 1, length); break;
+    case VK_HOME: caret = 0; break;
+    case VK_END: caret = length; break;
+    case VK_DELETE:
+      if (windowStyle(handle) & ES_READONLY) return;
+      if (state.selectionStart == state.selectionEnd) state.selectionEnd = std::min(caret + 1, length);
+      replaceSelection(handle, "", true);
+      return;
+    default: return;
+  }
+  // With Shift the selection grows or shrinks from its anchor.
+  setSelection(handle, keyHeld(VK_SHIFT) ? state.selectionStart : caret, caret);
 }
 
 std::string shown(HWND handle) {
@@ -254,9 +260,16 @@ LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM 
     case WM_LBUTTONDOWN: {
       SetFocus(handle);
       const int position = positionAt(handle, static_cast<SHORT>(LOWORD(lParam)));
-      setSelection(handle, position, position);
+      // Shift+click extends the selection from its anchor.
+      setSelection(handle, (wParam & MK_SHIFT) ? state.selectionStart : position, position);
+      state.dragging = true;
       return 0;
     }
+    case WM_MOUSEMOVE:
+      if (state.dragging && (wParam & MK_LBUTTON))
+        setSelection(handle, state.selectionStart, positionAt(handle, static_cast<SHORT>(LOWORD(lParam))));
+      return 0;
+    case WM_LBUTTONUP: state.dragging = false; return 0;
     case WM_SETFOCUS:
       state.focused = true;
       InvalidateRect(handle, nullptr, TRUE);
@@ -264,6 +277,7 @@ LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM 
       return 0;
     case WM_KILLFOCUS:
       state.focused = false;
+      state.dragging = false;
       InvalidateRect(handle, nullptr, TRUE);
       notifyParent(handle, EN_KILLFOCUS);
       return 0;

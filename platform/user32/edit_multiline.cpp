@@ -29,6 +29,7 @@ struct MultiLineState {
   bool advancesKnown = false;
   bool modified = false;
   bool focused = false;
+  bool dragging = false;  // the left button went down here and is not up yet
   HFONT font = nullptr;
 };
 
@@ -197,6 +198,10 @@ void typeCharacter(HWND handle, MultiLineState &state, char character) {
 }
 
 void pressKey(HWND handle, MultiLineState &state, WPARAM key) {
+  if (UINT command = clipboardMessageOfKey(key)) {
+    clipboardCommand(handle, state, command);
+    return;
+  }
   const std::string &text = textOf(handle);
   const int length = static_cast<int>(text.size());
   const int line = lineOf(state, state.selectionEnd);
@@ -228,7 +233,8 @@ void pressKey(HWND handle, MultiLineState &state, WPARAM key) {
       return;
     default: return;
   }
-  setSelection(handle, state, caret, caret);
+  // With Shift the selection grows or shrinks from its anchor.
+  setSelection(handle, state, keyHeld(VK_SHIFT) ? state.selectionStart : caret, caret);
   scrollCaretIntoView(handle, state);
 }
 
@@ -394,9 +400,18 @@ LRESULT CALLBACK MultiLineEditProcedure(HWND handle, UINT message, WPARAM wParam
     case WM_LBUTTONDOWN: {
       SetFocus(handle);
       const int position = positionAt(handle, state, static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
-      setSelection(handle, state, position, position);
+      // Shift+click extends the selection from its anchor.
+      setSelection(handle, state, (wParam & MK_SHIFT) ? state.selectionStart : position, position);
+      state.dragging = true;
       return 0;
     }
+    case WM_MOUSEMOVE:
+      if (state.dragging && (wParam & MK_LBUTTON)) {
+        const int position = positionAt(handle, state, static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
+        setSelection(handle, state, state.selectionStart, position);
+      }
+      return 0;
+    case WM_LBUTTONUP: state.dragging = false; return 0;
     case WM_SETFOCUS:
       state.focused = true;
       InvalidateRect(handle, nullptr, TRUE);
@@ -404,6 +419,7 @@ LRESULT CALLBACK MultiLineEditProcedure(HWND handle, UINT message, WPARAM wParam
       return 0;
     case WM_KILLFOCUS:
       state.focused = false;
+      state.dragging = false;
       InvalidateRect(handle, nullptr, TRUE);
       notifyParent(handle, EN_KILLFOCUS);
       return 0;

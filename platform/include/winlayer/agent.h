@@ -70,6 +70,9 @@ WINLAYER_EXPORT bool clickAt(HWND window, int x, int y);
 WINLAYER_EXPORT bool type(HWND control, const std::string &text);
 // Presses and releases one virtual key in the focused window of `window`'s thread.
 WINLAYER_EXPORT bool pressKey(HWND window, int virtualKey);
+// The same with `heldKey` (VK_SHIFT, VK_CONTROL) held down meanwhile, as for
+// Shift+Right or Ctrl+Insert.
+WINLAYER_EXPORT bool pressKeyWith(HWND window, int heldKey, int virtualKey);
 // Closes a window as its title bar's close box would (WM_SYSCOMMAND SC_CLOSE).
 WINLAYER_EXPORT bool close(HWND window);
 // What a window shows as its text.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -124,6 +125,59 @@ TEST_F(EditClipboard, CopiesCutsAndPastesBetweenEdits) {
   SendMessageA(multi, WM_CLEAR, 0, 0);
   EXPECT_EQ(winlayer::agent::text(multi), "second");
   EXPECT_EQ(clipboardText(), "first\r\nsecond");  // clearing leaves the clipboard alone
+}
+
+std::pair<int, int> selectionOf(HWND control) {
+  DWORD from = 0, to = 0;
+  SendMessageA(control, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  return {static_cast<int>(from), static_cast<int>(to)};
+}
+
+TEST_F(EditClipboard, ShiftedKeysSelectAndTheOlderClipboardKeysWork) {
+  using winlayer::agent::pressKeyWith;
+  SetWindowTextA(single, "hello world");
+  SetFocus(single);
+  SendMessageA(single, EM_SETSEL, 0, 0);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(pressKeyWith(single, VK_SHIFT, VK_RIGHT));
+  EXPECT_EQ(selectionOf(single), std::make_pair(0, 5));
+  pressKeyWith(single, VK_CONTROL, VK_INSERT);
+  EXPECT_EQ(clipboardText(), "hello");
+  pressKeyWith(single, VK_SHIFT, VK_END);
+  EXPECT_EQ(selectionOf(single), std::make_pair(0, 11));
+  pressKeyWith(single, VK_SHIFT, VK_INSERT);
+  EXPECT_EQ(winlayer::agent::text(single), "hello");
+  ASSERT_TRUE(winlayer::agent::pressKey(single, VK_HOME));  // without Shift the selection collapses
+  EXPECT_EQ(selectionOf(single), std::make_pair(0, 0));
+
+  SetWindowTextA(multi, "ab\r\ncd\r\nef");
+  SetFocus(multi);
+  SendMessageA(multi, EM_SETSEL, 1, 1);
+  pressKeyWith(multi, VK_SHIFT, VK_DOWN);
+  pressKeyWith(multi, VK_SHIFT, VK_DOWN);
+  EXPECT_EQ(selectionOf(multi), std::make_pair(1, 9));
+  pressKeyWith(multi, VK_SHIFT, VK_DELETE);
+  EXPECT_EQ(clipboardText(), "b\r\ncd\r\ne");
+  EXPECT_EQ(winlayer::agent::text(multi), "af");
+}
+
+TEST_F(EditClipboard, DraggingOrShiftClickingSelects) {
+  for (HWND control : {single, multi}) {
+    SetWindowTextA(control, "a fairly long line of text");
+    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 5));
+    SendMessageA(control, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 5));
+    SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(60, 5));
+    const auto dragged = selectionOf(control);
+    EXPECT_EQ(dragged.first, 0);
+    EXPECT_GT(dragged.second, 3);
+    // A move without the button down changes nothing; Shift+click moves the far end.
+    SendMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM(150, 5));
+    EXPECT_EQ(selectionOf(control), dragged);
+    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(150, 5));
+    SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(150, 5));
+    const auto extended = selectionOf(control);
+    EXPECT_EQ(extended.first, 0);
+    EXPECT_GT(extended.second, dragged.second);
+  }
 }
 
 TEST_F(EditClipboard, ReadOnlyAndPasswordFieldsKeepTheirRules) {

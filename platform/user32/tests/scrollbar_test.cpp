@@ -44,7 +44,6 @@ COLORREF windowPixel(HWND window, int x, int y) {
 }
 
 LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
-constexpr WPARAM kLeftButton = 0x0001;  // MK_LBUTTON
 
 class ScrollBarControl : public ::testing::Test {
  protected:
@@ -83,8 +82,8 @@ TEST_F(ScrollBarControl, KeepsThePositionWithinRangeLessPage) {
   SCROLLINFO wide{sizeof wide, SIF_RANGE | SIF_PAGE | SIF_POS, INT_MIN, INT_MAX, 0, 0, 0};
   EXPECT_EQ(SetScrollInfo(bar, SB_CTL, &wide, TRUE), 0);
   UpdateWindow(owner);
-  SendMessageA(bar, WM_LBUTTONDOWN, kLeftButton, at(8, 100));
-  SendMessageA(bar, WM_MOUSEMOVE, kLeftButton, at(8, 400));
+  SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at(8, 100));
+  SendMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, at(8, 400));
   SCROLLINFO dragged{sizeof dragged, SIF_TRACKPOS, 0, 0, 0, 0, 0};
   ASSERT_TRUE(GetScrollInfo(bar, SB_CTL, &dragged));
   EXPECT_EQ(dragged.nTrackPos, INT_MAX);
@@ -99,14 +98,14 @@ TEST_F(ScrollBarControl, MousePressesScrollByLinePageAndThumb) {
   } cases[] = {{"up arrow", 4, SB_LINEUP}, {"down arrow", 195, SB_LINEDOWN}, {"track below the thumb", 150, SB_PAGEDOWN}};
   for (const Case &c : cases) {
     scrolls.clear();
-    SendMessageA(bar, WM_LBUTTONDOWN, kLeftButton, at(8, c.y));
+    SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at(8, c.y));
     SendMessageA(bar, WM_LBUTTONUP, 0, at(8, c.y));
     EXPECT_EQ(scrolls, (std::vector<Scroll>{{WM_VSCROLL, c.code, 0}, {WM_VSCROLL, SB_ENDSCROLL, 0}})) << c.part;
   }
   // The thumb, 10 of 100 in a track of 168 pixels, starts right below the up arrow.
   scrolls.clear();
-  SendMessageA(bar, WM_LBUTTONDOWN, kLeftButton, at(8, 20));
-  SendMessageA(bar, WM_MOUSEMOVE, kLeftButton, at(8, 300));
+  SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at(8, 20));
+  SendMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, at(8, 300));
   SCROLLINFO info{sizeof info, SIF_TRACKPOS | SIF_POS, 0, 0, 0, 0, 0};
   ASSERT_TRUE(GetScrollInfo(bar, SB_CTL, &info));
   EXPECT_EQ(info.nTrackPos, 90);
@@ -134,7 +133,7 @@ TEST_F(ScrollBarControl, MousePressesScrollByLinePageAndThumb) {
   EXPECT_EQ(scrolls.front().code, SB_PAGEDOWN);
   scrolls.clear();
   EXPECT_TRUE(EnableScrollBar(bar, SB_CTL, ESB_DISABLE_BOTH));
-  SendMessageA(bar, WM_LBUTTONDOWN, kLeftButton, at(8, 4));
+  SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at(8, 4));
   SendMessageA(bar, WM_LBUTTONUP, 0, at(8, 4));
   EXPECT_TRUE(scrolls.empty());
 }
@@ -282,7 +281,7 @@ TEST(WindowScrollBars, APersonScrollsAListByArrowTrackAndThumb) {
   ClientToScreen(list, &screen);
   ASSERT_EQ(SendMessageA(list, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)), HTVSCROLL);
   SendMessageA(list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(screen.x, screen.y));
-  SendMessageA(list, WM_MOUSEMOVE, kLeftButton, at(grip.x, 400));
+  SendMessageA(list, WM_MOUSEMOVE, MK_LBUTTON, at(grip.x, 400));
   EXPECT_EQ(top(), 1000 - rows);  // the list follows the thumb while it moves
   SendMessageA(list, WM_LBUTTONUP, 0, at(grip.x, 400));
   EXPECT_EQ(top(), 1000 - rows);
