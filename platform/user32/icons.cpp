@@ -84,8 +84,6 @@ std::unique_ptr<Icon> decodeImage(const uint8_t *data, size_t size, bool cursor)
   return icon;
 }
 
-namespace {
-
 std::unique_ptr<Icon> scaled(const Icon &source, int width, int height) {
   auto icon = std::make_unique<Icon>(source);
   if (width <= 0 || height <= 0 || (width == source.width && height == source.height)) return icon;
@@ -99,6 +97,34 @@ std::unique_ptr<Icon> scaled(const Icon &source, int width, int height) {
   icon->hotSpot = {source.hotSpot.x * width / source.width, source.hotSpot.y * height / source.height};
   return icon;
 }
+
+HBITMAP bitmapFromDib(const uint8_t *dib, size_t size, size_t bitsAt) {
+  BITMAPINFOHEADER header{};
+  if (size < sizeof header) {
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  std::memcpy(&header, dib, sizeof header);
+  uint32_t colors = header.biBitCount <= 8 ? header.biClrUsed : 0;
+  if (header.biBitCount <= 8 && (colors == 0 || colors > (1u << header.biBitCount))) colors = 1u << header.biBitCount;
+  if (header.biCompression == 3 /* BI_BITFIELDS */) colors = 3;
+  const size_t tableEnd = static_cast<size_t>(header.biSize) + colors * 4;
+  if (bitsAt == 0) bitsAt = tableEnd;
+  const int64_t stride = ((static_cast<int64_t>(header.biWidth) * header.biBitCount + 31) / 32) * 4;
+  const int64_t rows = header.biHeight < 0 ? -static_cast<int64_t>(header.biHeight) : header.biHeight;
+  if (header.biSize < sizeof header || header.biWidth <= 0 || tableEnd > size || bitsAt < tableEnd || bitsAt > size ||
+      (header.biCompression == 0 && stride * rows > static_cast<int64_t>(size - bitsAt))) {
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateDIBitmap(screen, &header, CBM_INIT, dib + bitsAt, reinterpret_cast<const BITMAPINFO *>(dib),
+                                  DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  return bitmap;
+}
+
+namespace {
 
 // The layer's own pictures for the predefined names.
 std::unique_ptr<Icon> builtIn(bool cursor) {
@@ -192,36 +218,20 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
 HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name) {
   const WinLayerResource *resource = findResource(instance, name, RT_BITMAP);
   if (resource == nullptr) return nullptr;
-  const auto *info = static_cast<const BITMAPINFO *>(resource->data);
-  const auto *bytes = static_cast<const uint8_t *>(resource->data);
-  if (resource->size < sizeof(BITMAPINFOHEADER) || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) {
-    SetLastError(ERROR_INVALID_DATA);
-    return nullptr;
-  }
-  const BITMAPINFOHEADER &header = info->bmiHeader;
-  uint32_t colors = header.biBitCount <= 8 ? header.biClrUsed : 0;
-  if (header.biBitCount <= 8 && (colors == 0 || colors > (1u << header.biBitCount))) colors = 1u << header.biBitCount;
-  if (header.biCompression == 3 /* BI_BITFIELDS */) colors = 3;
-  const size_t bitsAt = header.biSize + colors * 4;
-  const int64_t stride = ((static_cast<int64_t>(header.biWidth) * header.biBitCount + 31) / 32) * 4;
-  const int64_t rows = header.biHeight < 0 ? -static_cast<int64_t>(header.biHeight) : header.biHeight;
-  if (header.biWidth <= 0 || bitsAt > resource->size ||
-      (header.biCompression == 0 && stride * rows > static_cast<int64_t>(resource->size - bitsAt))) {
-    SetLastError(ERROR_INVALID_DATA);
-    return nullptr;
-  }
-  HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateDIBitmap(screen, &header, CBM_INIT, bytes + bitsAt, info, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
-  return bitmap;
+  return bitmapFromDib(static_cast<const uint8_t *>(resource->data), resource->size, 0);
 }
 
 HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) {
-  if (flags & LR_LOADFROMFILE) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return nullptr;
-  }
   const bool defaultSize = (flags & LR_DEFAULTSIZE) != 0;
+  if (flags & LR_LOADFROMFILE) {
+    // Without a size an image keeps its own, unless the default size is asked for.
+    if (defaultSize && type != IMAGE_BITMAP) {
+      const bool cursor = type == IMAGE_CURSOR;
+      if (width == 0) width = GetSystemMetrics(cursor ? SM_CXCURSOR : SM_CXICON);
+      if (height == 0) height = GetSystemMetrics(cursor ? SM_CYCURSOR : SM_CYICON);
+    }
+    return loadImageFile(name, type, width, height);
+  }
   switch (type) {
     case IMAGE_BITMAP: return LoadBitmapA(instance, name);
     case IMAGE_ICON:

@@ -29,6 +29,14 @@ const Icon *iconOf(HICON icon);
 std::unique_ptr<Icon> decodeImage(const uint8_t *data, size_t size, bool cursor);
 // Makes a decoded icon a live handle.
 HICON keep(std::unique_ptr<Icon> icon);
+// A copy of `source` at another size (the same size when either is 0 or less).
+std::unique_ptr<Icon> scaled(const Icon &source, int width, int height);
+// A device bitmap of a packed DIB: its header, colour table and the pixel rows
+// `bitsAt` bytes from its start (0: right after the colour table); null with
+// ERROR_INVALID_DATA when the header, the offset and the size disagree.
+HBITMAP bitmapFromDib(const uint8_t *dib, size_t size, size_t bitsAt);
+// LoadImageA's LR_LOADFROMFILE: a .bmp, .ico or .cur (or .ani) file.
+HANDLE loadImageFile(LPCSTR path, UINT type, int width, int height);
 
 }  // namespace winlayer::user32
 

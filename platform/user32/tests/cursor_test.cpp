@@ -1,4 +1,4 @@
-// Cursors from .cur and .ani files, the display counter, the current cursor
+// Cursors from .cur and .ani files, icons and bitmaps from files, the display counter, the current cursor
 // and the pointer's position on the virtual screen.
 #include <gtest/gtest.h>
 #include <testsupport/files.h>
@@ -6,6 +6,8 @@
 #include <winlayer/agent.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,8 +20,8 @@ void put32(std::string &out, uint32_t value) {
   put16(out, value >> 16);
 }
 
-// A one-image .cur file: a square of one colour, all of it opaque.
-std::string curFile(int size, int hotX, int hotY, COLORREF color) {
+// A device-independent image: a square of one colour, all of it opaque.
+std::string squareImage(int size, COLORREF color) {
   std::string image;
   put32(image, 40);
   put32(image, size);
@@ -36,17 +38,29 @@ std::string curFile(int size, int hotX, int hotY, COLORREF color) {
     image += line;
   }
   image.append(static_cast<size_t>(andStride) * size, '\0');
-  std::string file;
-  put16(file, 0);
-  put16(file, 2);
-  put16(file, 1);
-  file += {static_cast<char>(size), static_cast<char>(size), 0, 0};
-  put16(file, hotX);
-  put16(file, hotY);
-  put32(file, static_cast<uint32_t>(image.size()));
-  put32(file, 22);
-  return file + image;
+  return image;
 }
+
+// An icon (type 1) or cursor (type 2) file of square images; a cursor's
+// entries carry the hot spot.
+std::string directoryFile(int type, const std::vector<std::pair<int, COLORREF>> &squares, int hotX = 0, int hotY = 0) {
+  std::string file, images;
+  put16(file, 0);
+  put16(file, type);
+  put16(file, static_cast<uint32_t>(squares.size()));
+  for (const auto &[size, color] : squares) {
+    const std::string image = squareImage(size, color);
+    file += {static_cast<char>(size), static_cast<char>(size), 0, 0};
+    put16(file, type == 2 ? hotX : 1);
+    put16(file, type == 2 ? hotY : 24);
+    put32(file, static_cast<uint32_t>(image.size()));
+    put32(file, static_cast<uint32_t>(6 + 16 * squares.size() + images.size()));
+    images += image;
+  }
+  return file + images;
+}
+
+std::string curFile(int size, int hotX, int hotY, COLORREF color) { return directoryFile(2, {{size, color}}, hotX, hotY); }
 
 std::string chunk(const std::string &id, const std::string &body) {
   std::string out = id;
@@ -131,6 +145,95 @@ TEST(CursorFiles, MalformedFilesFailCleanly) {
   }
   SetLastError(0);
   EXPECT_EQ(LoadCursorFromFileA(folder.file("missing.cur").c_str()), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// A 24-bit .bmp file of 2 x 2 pixels whose rows start `gap` bytes after the header.
+std::string bmpFile(COLORREF top, COLORREF bottom, int gap) {
+  std::string file = "BM";
+  put32(file, 0);
+  put32(file, 0);
+  put32(file, static_cast<uint32_t>(54 + gap));
+  std::string header = squareImage(2, 0).substr(0, 40);
+  header[8] = 2;  // two rows of colour, no mask
+  file += header;
+  file.append(static_cast<size_t>(gap), '\x55');
+  for (COLORREF color : {bottom, top})
+    file += {static_cast<char>(GetBValue(color)), static_cast<char>(GetGValue(color)), static_cast<char>(GetRValue(color)),
+             static_cast<char>(GetBValue(color)), static_cast<char>(GetGValue(color)), static_cast<char>(GetRValue(color)),
+             0, 0};
+  return file;
+}
+
+COLORREF pixelOfBitmap(HBITMAP bitmap, int x, int y) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const COLORREF pixel = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return pixel;
+}
+
+TEST(ImageFiles, IconsCursorsAndBitmapsLoadFromFiles) {
+  testsupport::TempDir folder;
+  const std::string ico = folder.file("app.ico"), cur = folder.file("hand.cur"), bmp = folder.file("logo.bmp");
+  testsupport::writeFile(ico, directoryFile(1, {{16, RGB(0, 160, 0)}, {32, RGB(160, 0, 0)}}));
+  testsupport::writeFile(cur, curFile(4, 1, 1, RGB(0, 0, 160)));
+  testsupport::writeFile(bmp, bmpFile(RGB(10, 20, 30), RGB(200, 100, 50), 6));
+  const struct {
+    const std::string &path;
+    UINT type;
+    int size;
+    UINT flags;
+    COLORREF color;
+  } cases[] = {
+      {ico, IMAGE_ICON, 0, LR_DEFAULTSIZE, RGB(160, 0, 0)},  // the system's 32 x 32
+      {ico, IMAGE_ICON, 16, 0, RGB(0, 160, 0)},
+      {ico, IMAGE_ICON, 48, 0, RGB(160, 0, 0)},  // the nearest, enlarged
+      {cur, IMAGE_CURSOR, 0, 0, RGB(0, 0, 160)},
+  };
+  for (const auto &c : cases) {
+    HANDLE image = LoadImageA(nullptr, c.path.c_str(), c.type, c.size, c.size, LR_LOADFROMFILE | c.flags);
+    ASSERT_NE(image, nullptr) << c.path << " " << c.size;
+    EXPECT_EQ(firstPixelOf(static_cast<HICON>(image)), c.color) << c.path << " " << c.size;
+    EXPECT_TRUE(DestroyIcon(static_cast<HICON>(image)));
+  }
+  auto bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, bmp.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP info{};
+  ASSERT_EQ(GetObjectA(bitmap, sizeof info, &info), static_cast<int>(sizeof info));
+  EXPECT_EQ(info.bmWidth, 2);
+  EXPECT_EQ(info.bmHeight, 2);
+  EXPECT_EQ(pixelOfBitmap(bitmap, 1, 0), RGB(10, 20, 30));  // rows read where the file header says
+  EXPECT_EQ(pixelOfBitmap(bitmap, 0, 1), RGB(200, 100, 50));
+  DeleteObject(bitmap);
+
+  std::string shortBitmap = bmpFile(0, 0, 0);
+  shortBitmap.resize(shortBitmap.size() - 4);
+  std::string offsetPastEnd = bmpFile(0, 0, 0);
+  offsetPastEnd[10] = 0x7F;
+  const struct {
+    const char *what;
+    std::string bytes;
+    UINT type;
+    DWORD error;
+  } failures[] = {
+      {"an icon asked for as a cursor", directoryFile(1, {{16, 0}}), IMAGE_CURSOR, ERROR_INVALID_DATA},
+      {"a cursor asked for as an icon", curFile(4, 0, 0, 0), IMAGE_ICON, ERROR_INVALID_DATA},
+      {"not a bitmap file", "PK\x03\x04", IMAGE_BITMAP, ERROR_INVALID_DATA},
+      {"rows cut short", shortBitmap, IMAGE_BITMAP, ERROR_INVALID_DATA},
+      {"rows past the end", offsetPastEnd, IMAGE_BITMAP, ERROR_INVALID_DATA},
+      {"a kind of image there is none of", bmpFile(0, 0, 0), 7, ERROR_INVALID_PARAMETER},
+  };
+  for (const auto &f : failures) {
+    const std::string path = folder.file("bad");
+    testsupport::writeFile(path, f.bytes);
+    SetLastError(0);
+    EXPECT_EQ(LoadImageA(nullptr, path.c_str(), f.type, 0, 0, LR_LOADFROMFILE), nullptr) << f.what;
+    EXPECT_EQ(GetLastError(), f.error) << f.what;
+  }
+  SetLastError(0);
+  EXPECT_EQ(LoadImageA(nullptr, folder.file("missing.ico").c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 

@@ -1,6 +1,6 @@
-// Loads arbitrary bytes as a cursor file (.cur or .ani): every directory
-// entry, chunk size and image header must be refused or decoded without
-// reading past the file.
+// Loads arbitrary bytes as a cursor (.cur or .ani), icon (.ico) and bitmap
+// (.bmp) file: every directory entry, chunk size, offset and image header
+// must be refused or decoded without reading past the file.
 #include <windows.h>
 
 #include <unistd.h>
@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const std::string path = [] {
-    char name[] = "/tmp/cursor_fuzz.XXXXXX";
+    char name[] = "/tmp/image_fuzz.XXXXXX";
     const int file = mkstemp(name);
     if (file >= 0) close(file);
     return std::string(name);
@@ -23,5 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::fwrite(data, 1, size, file);
   std::fclose(file);
   if (HCURSOR cursor = LoadCursorFromFileA(path.c_str())) DestroyCursor(cursor);
+  if (HANDLE icon = LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE))
+    DestroyIcon(static_cast<HICON>(icon));
+  if (HANDLE bitmap = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE))
+    DeleteObject(bitmap);
   return 0;
 }

@@ -1,8 +1,9 @@
-// Cursors from files: a .cur file (an icon directory of type 2 whose entries
-// carry the hot spot), or an animated .ani file (a RIFF "ACON" form whose
-// "fram" list holds one .cur image per frame), of which the first frame is
-// shown. Every size and offset comes from the file, so each is checked
-// against what was read before it is used.
+// Icons, cursors and bitmaps from files: a .ico or .cur file (an icon
+// directory of type 1 or 2, a cursor's entries carrying the hot spot), an
+// animated .ani file (a RIFF "ACON" form whose "fram" list holds one .cur
+// image per frame), of which the first frame is shown, and a .bmp file. Every
+// size and offset comes from the file, so each is checked against what was
+// read before it is used.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -28,11 +29,11 @@ bool readWholeFile(const char *path, std::vector<uint8_t> &bytes) {
   return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
 }
 
-// The image of a cursor directory nearest the system's cursor size.
-std::unique_ptr<Icon> decodeCursorDirectory(const uint8_t *data, size_t size) {
-  if (size < directorySize || read16(data) != 0 || read16(data + 2) != 2) return nullptr;
+// The image of an icon (type 1) or cursor (type 2) directory whose width is
+// nearest `wanted`.
+std::unique_ptr<Icon> decodeDirectory(const uint8_t *data, size_t size, bool cursor, int wanted) {
+  if (size < directorySize || read16(data) != 0 || read16(data + 2) != (cursor ? 2u : 1u)) return nullptr;
   const size_t count = std::min<size_t>(read16(data + 4), (size - directorySize) / entrySize);
-  const int wanted = GetSystemMetrics(SM_CXCURSOR);
   const uint8_t *best = nullptr;
   int bestDistance = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -48,7 +49,7 @@ std::unique_ptr<Icon> decodeCursorDirectory(const uint8_t *data, size_t size) {
   const size_t length = read32(best + 8), offset = read32(best + 12);
   if (offset > size || length > size - offset) return nullptr;
   std::unique_ptr<Icon> icon = decodeImage(data + offset, length, false);
-  if (!icon) return nullptr;
+  if (!icon || !cursor) return icon;
   icon->cursor = true;
   icon->hotSpot = {static_cast<LONG>(std::min<uint32_t>(read16(best + 4), icon->width - 1)),
                    static_cast<LONG>(std::min<uint32_t>(read16(best + 6), icon->height - 1))};
@@ -80,7 +81,7 @@ std::unique_ptr<Icon> decodeFirstFrame(const uint8_t *data, size_t size) {
     if (id != "LIST" || length < 4 || std::memcmp(body, "fram", 4) != 0) return false;
     forEachChunk(body + 4, length - 4, [&](std::string_view inner, const uint8_t *image, size_t imageLength) {
       if (inner != "icon") return false;
-      frame = decodeCursorDirectory(image, imageLength);
+      frame = decodeDirectory(image, imageLength, true, GetSystemMetrics(SM_CXCURSOR));
       return true;
     });
     return true;
@@ -88,13 +89,30 @@ std::unique_ptr<Icon> decodeFirstFrame(const uint8_t *data, size_t size) {
   return frame;
 }
 
+std::unique_ptr<Icon> decodeCursorFile(const std::vector<uint8_t> &bytes, int wanted) {
+  return bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0
+             ? decodeFirstFrame(bytes.data(), bytes.size())
+             : decodeDirectory(bytes.data(), bytes.size(), true, wanted);
+}
+
+// A .bmp file: its 14-byte file header gives where the pixel rows start.
+HBITMAP decodeBitmapFile(const std::vector<uint8_t> &bytes) {
+  constexpr size_t fileHeaderSize = 14;
+  if (bytes.size() < fileHeaderSize || bytes[0] != 'B' || bytes[1] != 'M' || read32(&bytes[10]) < fileHeaderSize) {
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  // The DIB after the file header is read as the GDI's records: align it.
+  const size_t dibSize = bytes.size() - fileHeaderSize;
+  std::vector<uint32_t> dib((dibSize + 3) / 4);
+  std::memcpy(dib.data(), bytes.data() + fileHeaderSize, dibSize);
+  return bitmapFromDib(reinterpret_cast<const uint8_t *>(dib.data()), dibSize, read32(&bytes[10]) - fileHeaderSize);
+}
+
 }  // namespace
-}  // namespace winlayer::user32
 
-using namespace winlayer::user32;
-
-HCURSOR WINAPI LoadCursorFromFileA(LPCSTR path) {
-  if (path == nullptr) {
+HANDLE loadImageFile(LPCSTR path, UINT type, int width, int height) {
+  if (path == nullptr || (type != IMAGE_BITMAP && type != IMAGE_ICON && type != IMAGE_CURSOR)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -103,12 +121,20 @@ HCURSOR WINAPI LoadCursorFromFileA(LPCSTR path) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
   }
-  std::unique_ptr<Icon> cursor = bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0
-                                     ? decodeFirstFrame(bytes.data(), bytes.size())
-                                     : decodeCursorDirectory(bytes.data(), bytes.size());
-  if (!cursor) {
+  if (type == IMAGE_BITMAP) return decodeBitmapFile(bytes);
+  const bool cursor = type == IMAGE_CURSOR;
+  const int wanted = width > 0 ? width : GetSystemMetrics(cursor ? SM_CXCURSOR : SM_CXICON);
+  std::unique_ptr<Icon> icon =
+      cursor ? decodeCursorFile(bytes, wanted) : decodeDirectory(bytes.data(), bytes.size(), false, wanted);
+  if (!icon) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
-  return keep(std::move(cursor));
+  return keep(scaled(*icon, width, height));
+}
+
+}  // namespace winlayer::user32
+
+HCURSOR WINAPI LoadCursorFromFileA(LPCSTR path) {
+  return static_cast<HCURSOR>(winlayer::user32::loadImageFile(path, IMAGE_CURSOR, 0, 0));
 }
