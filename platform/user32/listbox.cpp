@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "control_common.h"
 #include "controls.h"
@@ -192,6 +193,20 @@ void pressKey(HWND handle, ListBoxState &state, WPARAM key) {
 
 bool validIndex(const ListBoxState &state, WPARAM index) { return index < state.items.size(); }
 
+// The first entry after `after` (all of them when it is no index), wrapping
+// round, whose text is `wanted` or starts with it, ignoring case; or LB_ERR.
+int find(const ListBoxState &state, WPARAM after, const char *wanted, bool whole) {
+  const int count = countOf(state);
+  const size_t length = std::strlen(wanted);
+  const int start = validIndex(state, after) ? static_cast<int>(after) + 1 : 0;
+  for (int i = 0; i < count; ++i) {
+    const int index = (start + i) % count;
+    const char *text = state.items[static_cast<size_t>(index)].text.c_str();
+    if (whole ? strcasecmp(text, wanted) == 0 : strncasecmp(text, wanted, length) == 0) return index;
+  }
+  return LB_ERR;
+}
+
 }  // namespace
 
 LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -247,16 +262,16 @@ LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPAR
       reinterpret_cast<char *>(lParam)[text.size()] = '\0';
       return static_cast<LRESULT>(text.size());
     }
-    case LB_FINDSTRINGEXACT: {
-      const char *wanted = reinterpret_cast<LPCSTR>(lParam);
-      if (wanted == nullptr) return LB_ERR;
-      const int count = countOf(state);
-      const int start = validIndex(state, wParam) ? static_cast<int>(wParam) + 1 : 0;
-      for (int i = 0; i < count; ++i) {
-        const int index = (start + i) % count;
-        if (strcasecmp(state.items[static_cast<size_t>(index)].text.c_str(), wanted) == 0) return index;
-      }
-      return LB_ERR;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+      return lParam != 0 ? find(state, wParam, reinterpret_cast<LPCSTR>(lParam), message == LB_FINDSTRINGEXACT) : LB_ERR;
+    case WM_CHAR: {
+      // A typed character selects the next entry that starts with it.
+      const char prefix[2] = {static_cast<char>(wParam), '\0'};
+      if (static_cast<unsigned char>(prefix[0]) < ' ') return 0;
+      const int found = find(state, static_cast<WPARAM>(state.selected), prefix, false);
+      if (found != LB_ERR) select(handle, state, found, true);
+      return 0;
     }
     case LB_GETITEMDATA: return validIndex(state, wParam) ? state.items[wParam].data : LB_ERR;
     case LB_SETITEMDATA:

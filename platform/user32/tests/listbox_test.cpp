@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <testsupport/files.h>
+#include <winlayer/agent.h>
 #include <windows.h>
 
 #include <climits>
@@ -71,6 +72,25 @@ TEST_F(ListBox, KeepsEntriesSortedAndRefusesBadIndexes) {
   EXPECT_TRUE(selectionChanges.empty());  // changes by messages are not announced
   send(LB_RESETCONTENT);
   EXPECT_EQ(send(LB_GETCOUNT), 0);
+}
+
+TEST_F(ListBox, TypedLetterSelectsTheNextEntryStartingWithIt) {
+  make(LBS_SORT | LBS_NOTIFY);
+  for (const char *fruit : {"apple", "Banana", "blueberry", "cherry"}) add(fruit);
+  EXPECT_EQ(send(LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("BL")), 2);
+  EXPECT_EQ(send(LB_FINDSTRING, 2, reinterpret_cast<LPARAM>("b")), 1);  // the search wraps round
+  EXPECT_EQ(send(LB_FINDSTRING, 0, reinterpret_cast<LPARAM>("kiwi")), LB_ERR);
+  SetFocus(list);
+  selectionChanges.clear();  // the focus notification
+  const struct {
+    const char *typed;
+    int selected;
+  } steps[] = {{"b", 1}, {"B", 2}, {"b", 1}, {"c", 3}, {"k", 3}};
+  for (const auto &step : steps) {
+    ASSERT_TRUE(winlayer::agent::type(list, step.typed));
+    EXPECT_EQ(send(LB_GETCURSEL), step.selected) << step.typed;
+  }
+  EXPECT_EQ(selectionChanges, (std::vector<WORD>(4, LBN_SELCHANGE)));
 }
 
 TEST_F(ListBox, SelectsAmongTenThousandEntriesByKeyboardAndMouse) {
