@@ -69,6 +69,39 @@ inline LRESULT reportSelection(int start, int end, WPARAM wParam, LPARAM lParam)
   return MAKELRESULT(from, to);
 }
 
+// The edit controls' mouse selection: a press places the caret (with Shift
+// it moves the far end from the anchor), a move with the button held since a
+// press here drags the far end, a release ends the drag. `positionAt` gives
+// the character under the pointer; true when the selection is to become
+// [*anchor, *caret].
+template <typename State, typename PositionAt>
+bool followMouse(UINT message, WPARAM wParam, State &state, PositionAt positionAt, int *anchor, int *caret) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      *caret = positionAt();
+      *anchor = (wParam & MK_SHIFT) ? state.selectionStart : *caret;
+      state.dragging = true;
+      return true;
+    case WM_MOUSEMOVE:
+      if (!state.dragging || !(wParam & MK_LBUTTON)) return false;
+      *anchor = state.selectionStart;
+      *caret = positionAt();
+      return true;
+    default:  // WM_LBUTTONUP
+      state.dragging = false;
+      return false;
+  }
+}
+
+// An edit control gaining or losing the focus: repainted, the parent told.
+template <typename State>
+void editFocusChanged(HWND handle, State &state, bool focused) {
+  state.focused = focused;
+  if (!focused) state.dragging = false;
+  InvalidateRect(handle, nullptr, TRUE);
+  notifyParent(handle, focused ? EN_SETFOCUS : EN_KILLFOCUS);
+}
+
 inline std::string windowText(HWND handle) {
   WindowPtr window = windowOf(handle);
   return window ? window->text : std::string();

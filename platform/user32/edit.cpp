@@ -257,30 +257,18 @@ LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM 
     case WM_PASTE:
     case WM_CLEAR: clipboardCommand(handle, message); return 0;
     case WM_KEYDOWN: pressKey(handle, wParam); return 0;
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
       SetFocus(handle);
-      const int position = positionAt(handle, static_cast<SHORT>(LOWORD(lParam)));
-      // Shift+click extends the selection from its anchor.
-      setSelection(handle, (wParam & MK_SHIFT) ? state.selectionStart : position, position);
-      state.dragging = true;
+      [[fallthrough]];
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP: {
+      int anchor = 0, caret = 0;
+      auto under = [&] { return positionAt(handle, static_cast<SHORT>(LOWORD(lParam))); };
+      if (followMouse(message, wParam, state, under, &anchor, &caret)) setSelection(handle, anchor, caret);
       return 0;
     }
-    case WM_MOUSEMOVE:
-      if (state.dragging && (wParam & MK_LBUTTON))
-        setSelection(handle, state.selectionStart, positionAt(handle, static_cast<SHORT>(LOWORD(lParam))));
-      return 0;
-    case WM_LBUTTONUP: state.dragging = false; return 0;
     case WM_SETFOCUS:
-      state.focused = true;
-      InvalidateRect(handle, nullptr, TRUE);
-      notifyParent(handle, EN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      state.focused = false;
-      state.dragging = false;
-      InvalidateRect(handle, nullptr, TRUE);
-      notifyParent(handle, EN_KILLFOCUS);
-      return 0;
+    case WM_KILLFOCUS: editFocusChanged(handle, state, message == WM_SETFOCUS); return 0;
     case WM_PAINT: paint(handle); return 0;
     default: {
       LRESULT result;

@@ -397,32 +397,20 @@ LRESULT CALLBACK MultiLineEditProcedure(HWND handle, UINT message, WPARAM wParam
     case WM_PASTE:
     case WM_CLEAR: clipboardCommand(handle, state, message); return 0;
     case WM_KEYDOWN: pressKey(handle, state, wParam); return 0;
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
       SetFocus(handle);
-      const int position = positionAt(handle, state, static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
-      // Shift+click extends the selection from its anchor.
-      setSelection(handle, state, (wParam & MK_SHIFT) ? state.selectionStart : position, position);
-      state.dragging = true;
+      [[fallthrough]];
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP: {
+      int anchor = 0, caret = 0;
+      auto under = [&] {
+        return positionAt(handle, state, static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
+      };
+      if (followMouse(message, wParam, state, under, &anchor, &caret)) setSelection(handle, state, anchor, caret);
       return 0;
     }
-    case WM_MOUSEMOVE:
-      if (state.dragging && (wParam & MK_LBUTTON)) {
-        const int position = positionAt(handle, state, static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
-        setSelection(handle, state, state.selectionStart, position);
-      }
-      return 0;
-    case WM_LBUTTONUP: state.dragging = false; return 0;
     case WM_SETFOCUS:
-      state.focused = true;
-      InvalidateRect(handle, nullptr, TRUE);
-      notifyParent(handle, EN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      state.focused = false;
-      state.dragging = false;
-      InvalidateRect(handle, nullptr, TRUE);
-      notifyParent(handle, EN_KILLFOCUS);
-      return 0;
+    case WM_KILLFOCUS: editFocusChanged(handle, state, message == WM_SETFOCUS); return 0;
     case WM_PAINT: paint(handle, state); return 0;
     default: {
       LRESULT result;
