@@ -30,6 +30,7 @@ struct ListBoxState {
   DWORD bars = 0;     // WS_VSCROLL and WS_HSCROLL as created: the bars it may show
   bool resizing = false;
   bool focused = false;
+  bool redraw = true;  // WM_SETREDRAW: off while a caller adds many entries
   HFONT font = nullptr;
 };
 
@@ -105,8 +106,10 @@ int insert(HWND handle, ListBoxState &state, int index, const char *text) {
   if (index < 0 || index > countOf(state)) index = countOf(state);
   state.items.insert(state.items.begin() + index, ListItem{text != nullptr ? text : "", 0});
   if (state.selected >= index) ++state.selected;
-  InvalidateRect(handle, nullptr, TRUE);
-  updateScrollBars(handle, state);
+  if (state.redraw) {
+    InvalidateRect(handle, nullptr, TRUE);
+    updateScrollBars(handle, state);
+  }
   return index;
 }
 
@@ -224,6 +227,14 @@ LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPAR
       }
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETREDRAW:
+      // Turning drawing back on settles the bars and the picture once.
+      state.redraw = wParam != 0;
+      if (state.redraw) {
+        updateScrollBars(handle, state);
+        InvalidateRect(handle, nullptr, TRUE);
+      }
+      return 0;
     case LB_ADDSTRING: return add(handle, state, reinterpret_cast<LPCSTR>(lParam));
     case LB_INSERTSTRING:
       if (static_cast<int>(wParam) != -1 && !validIndex(state, wParam) && wParam != state.items.size()) return LB_ERR;
