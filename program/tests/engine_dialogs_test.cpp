@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "category_tables.h"
+#include "country_names_guard.h"
 #include "engine_dialogs.h"
 #include "site_form.h"
 
@@ -46,6 +47,7 @@ class EngineDialogs : public ::testing::Test {
 
   testsupport::TempDir dir;
   std::unique_ptr<SiteForm> form = std::make_unique<SiteForm>();
+  CountryNamesGuard countryNames;
 };
 
 HWND item(HWND dialog, int id) { return GetDlgItem(dialog, id); }

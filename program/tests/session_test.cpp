@@ -22,6 +22,7 @@
 
 #include "category_tables.h"
 #include "configuration.h"
+#include "country_names_guard.h"
 #include "engine_dialogs.h"
 #include "loopback.h"
 #include "engines.h"
@@ -346,6 +347,7 @@ TEST_F(Session, WarningOfTheWeekIsCutAtATab) {
 // Categories, countries and options picked in the directories' own dialogs,
 // as a person would, reach those directories in complete requests.
 TEST_F(Session, ChoicesMadeInTheEngineDialogsAreSent) {
+  const CountryNamesGuard countryNames;
   fillForm();
   setText(form, field::country, "France");
   std::strcpy(TEMPORARYFILE, home.file("vorlix.tmp").c_str());
