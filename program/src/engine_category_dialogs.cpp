@@ -1,10 +1,7 @@
 // The 555-1212 and MallPark dialogs: the directory's whole category list, of
 // which the picked entry becomes the site's category.
-#include <vrx32.h>
-
 #include "category_tables.h"
 #include "engine_dialog_behaviour.h"
-#include "program_exports.h"
 
 namespace vorlix {
 
@@ -12,21 +9,11 @@ namespace {
 
 constexpr int kCategoryBox = 1217;
 constexpr int kCategoryList = 1216;
-constexpr int kListPicture = 193;
-constexpr int kListExtent = 800;
 constexpr int kCategoryLimit = 127;
 
 void open(HWND dialog, const SiteForm &form, const TextField &slot, const char *const *entries, int count) {
   SetDlgItemTextA(dialog, kCategoryBox, fieldText(form, slot).c_str());
-  const HWND list = GetDlgItem(dialog, kCategoryList);
-  SendMessageA(list, LB_SETHORIZONTALEXTENT, kListExtent, 0);
-  SendMessageA(list, LB_RESETCONTENT, 0, 0);
-  VRXFitBitmapInto(dialog, kCategoryList, kListPicture, 2);
-  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-  for (int entry = 0; entry < count; ++entry)
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entries[entry]));
-  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(list, nullptr, TRUE);
+  fillCategoryList(dialog, kCategoryList, entries, count, "");
 }
 
 bool command(HWND dialog, SiteForm &form, const TextField &slot, int control, int notification) {

@@ -34,6 +34,12 @@ void storeControlText(HWND dialog, int control, SiteForm &form, const TextField 
 // The selected entry of a list box, cut to `limit` characters, into a slot,
 // and shown in `box`; nothing when no entry is selected.
 void storeListSelection(HWND dialog, int list, SiteForm &form, const TextField &slot, int limit, int box);
+// How far the category lists scroll across, in pixels.
+constexpr int kCategoryListExtent = 800;
+// Empties a category list, draws the list picture into it and adds, in table
+// order, the entries that begin with `prefix` (all for ""), up to `bound` or
+// a null entry.
+void fillCategoryList(HWND dialog, int list, const char *const *entries, int bound, const char *prefix);
 // Selects `index` of a combo box, or nothing when it lies outside the entries.
 void selectComboEntry(HWND dialog, int control, int index);
 

@@ -3,10 +3,12 @@
 #include <vrx32.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine_dialog_behaviour.h"
+#include "program_exports.h"
 #include "project_file.h"
 #include "startup.h"
 
@@ -42,6 +44,7 @@ const EngineDialog kEngineDialogs[] = {
 };
 
 constexpr int kAddressLimit = 253;
+constexpr int kListPicture = 193;
 
 // The dialog running now (they are modal, one at a time) and its record.
 const EngineDialog *current = nullptr;
@@ -108,6 +111,19 @@ void storeControlText(HWND dialog, int control, SiteForm &form, const TextField 
   std::vector<char> value(static_cast<size_t>(characters) + 1, '\0');
   GetDlgItemTextA(dialog, control, value.data(), characters + 1);
   setText(form, slot, value.data());
+}
+
+void fillCategoryList(HWND dialog, int list, const char *const *entries, int bound, const char *prefix) {
+  const HWND box = GetDlgItem(dialog, list);
+  SendMessageA(box, LB_SETHORIZONTALEXTENT, kCategoryListExtent, 0);
+  SendMessageA(box, LB_RESETCONTENT, 0, 0);
+  VRXFitBitmapInto(dialog, list, kListPicture, 2);
+  const size_t length = std::strlen(prefix);
+  SendMessageA(box, WM_SETREDRAW, FALSE, 0);
+  for (int entry = 0; entry < bound && entries[entry] != nullptr; ++entry)
+    if (std::strncmp(entries[entry], prefix, length) == 0)
+      SendMessageA(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entries[entry]));
+  SendMessageA(box, WM_SETREDRAW, TRUE, 0);
 }
 
 void storeListSelection(HWND dialog, int list, SiteForm &form, const TextField &slot, int limit, int box) {

@@ -143,6 +143,16 @@ class Session : public ::testing::Test {
     return lastSessionEnd();
   }
 
+  // Every request of the form, as the internet client sends it.
+  std::vector<std::string> expectedRequestLines() const {
+    std::vector<std::string> lines;
+    for (int engine = 0; engine < kEngineCount; ++engine)
+      for (int step = 0; step < requestCount(engine); ++step)
+        lines.push_back("GET " + escaped(buildRequest(engine, step, form, world.addresses), kSubmissions[engine].encoding) +
+                        " HTTP/1.0");
+    return lines;
+  }
+
   std::vector<std::string> engineRequestLines() const {
     std::vector<std::string> lines;
     for (const std::string &line : server.requestLines()) {
@@ -173,11 +183,7 @@ TEST_F(Session, EveryEngineGetsItsRequestLineByteForByte) {
   fillForm();
   ASSERT_EQ(run(), SessionEnd::completed) << logText();
 
-  std::vector<std::string> expected;
-  for (int engine = 0; engine < kEngineCount; ++engine)
-    for (int step = 0; step < requestCount(engine); ++step)
-      expected.push_back("GET " + escaped(buildRequest(engine, step, form, world.addresses), kSubmissions[engine].encoding) +
-                         " HTTP/1.0");
+  const std::vector<std::string> expected = expectedRequestLines();
   EXPECT_EQ(engineRequestLines(), expected);
   // Two anchors written out: the escaped form and the plain one.
   EXPECT_EQ(expected[7], "GET %2fcgi%2dbin%2fregister?query=http%3a%2f%2fmy+site%2etest%2fa&b HTTP/1.0");
@@ -369,12 +375,7 @@ TEST_F(Session, ChoicesMadeInTheEngineDialogsAreSent) {
   winlayer::agent::setDialogHandler(nullptr);
   ASSERT_EQ(run(), SessionEnd::completed) << logText();
 
-  std::vector<std::string> expected;
-  for (int engine = 0; engine < kEngineCount; ++engine)
-    for (int step = 0; step < requestCount(engine); ++step)
-      expected.push_back("GET " + escaped(buildRequest(engine, step, form, world.addresses), kSubmissions[engine].encoding) +
-                         " HTTP/1.0");
-  EXPECT_EQ(engineRequestLines(), expected);
+  EXPECT_EQ(engineRequestLines(), expectedRequestLines());
 
   const auto request = [this](int engine, int step) { return buildRequest(engine, step, form, world.addresses); };
   EXPECT_NE(request(1, 0).find("?category=Computers_and_Internet/"), std::string::npos) << request(1, 0);
