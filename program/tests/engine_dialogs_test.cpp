@@ -170,6 +170,15 @@ TEST_F(EngineDialogs, InfoSpaceEditsTheGeneralAddressAndLycosItsOwn) {
   EXPECT_EQ(fieldText(*form, field::url), kNewAddress);
 }
 
+TEST_F(EngineDialogs, ClosingFromTheTitleBarUndoesLikeCancel) {
+  setText(*form, field::mallparkCategory, "(BAG) Old");
+  run(1171, [](HWND d) {
+    winlayer::agent::type(item(d, 1216), "(");
+    winlayer::agent::close(d);
+  });
+  EXPECT_EQ(fieldText(*form, field::mallparkCategory), "(BAG) Old");
+}
+
 TEST_F(EngineDialogs, AddressesAreCutToTheirSlot) {
   const std::string longAddress = "http://" + std::string(300, 'a');
   run(1174, [&](HWND d) {  // HotBot: a 128-byte slot
