@@ -118,18 +118,11 @@ void choose(HWND handle, int index, bool close) {
   if (close && IsWindow(handle)) closeList(handle);
 }
 
-// The first entry after `from` that begins with `prefix` (any case), or CB_ERR.
+// The first entry after `from` that begins with `prefix` (any case), or
+// CB_ERR: the list box searches its own entries without copying them out.
 LRESULT findPrefix(HWND handle, WPARAM from, const char *prefix) {
   if (prefix == nullptr) return CB_ERR;
-  const int count = static_cast<int>(toList(handle, LB_GETCOUNT));
-  const size_t length = std::strlen(prefix);
-  const int start = static_cast<int>(from) >= 0 && static_cast<int>(from) < count ? static_cast<int>(from) + 1 : 0;
-  for (int i = 0; i < count; ++i) {
-    const int index = (start + i) % count;
-    const std::string text = itemText(handle, index);
-    if (text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0) return index;
-  }
-  return CB_ERR;
+  return toList(handle, LB_FINDSTRING, from, reinterpret_cast<LPARAM>(prefix));
 }
 
 bool pressKey(HWND handle, WPARAM key) {

@@ -13,13 +13,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "category_tables.h"
 #include "configuration.h"
+#include "country_names_guard.h"
+#include "engine_dialogs.h"
 #include "loopback.h"
 #include "engines.h"
 #include "options.h"
@@ -139,6 +143,16 @@ class Session : public ::testing::Test {
     return lastSessionEnd();
   }
 
+  // Every request of the form, as the internet client sends it.
+  std::vector<std::string> expectedRequestLines() const {
+    std::vector<std::string> lines;
+    for (int engine = 0; engine < kEngineCount; ++engine)
+      for (int step = 0; step < requestCount(engine); ++step)
+        lines.push_back("GET " + escaped(buildRequest(engine, step, form, world.addresses), kSubmissions[engine].encoding) +
+                        " HTTP/1.0");
+    return lines;
+  }
+
   std::vector<std::string> engineRequestLines() const {
     std::vector<std::string> lines;
     for (const std::string &line : server.requestLines()) {
@@ -169,11 +183,7 @@ TEST_F(Session, EveryEngineGetsItsRequestLineByteForByte) {
   fillForm();
   ASSERT_EQ(run(), SessionEnd::completed) << logText();
 
-  std::vector<std::string> expected;
-  for (int engine = 0; engine < kEngineCount; ++engine)
-    for (int step = 0; step < requestCount(engine); ++step)
-      expected.push_back("GET " + escaped(buildRequest(engine, step, form, world.addresses), kSubmissions[engine].encoding) +
-                         " HTTP/1.0");
+  const std::vector<std::string> expected = expectedRequestLines();
   EXPECT_EQ(engineRequestLines(), expected);
   // Two anchors written out: the escaped form and the plain one.
   EXPECT_EQ(expected[7], "GET %2fcgi%2dbin%2fregister?query=http%3a%2f%2fmy+site%2etest%2fa&b HTTP/1.0");
@@ -338,6 +348,47 @@ TEST_F(Session, WarningOfTheWeekIsCutAtATab) {
   std::filesystem::remove(maker.path() + "/~zeph/VORLIX/INFOS/warning.src");
   run();
   EXPECT_EQ(warning, "No warnings this week...");
+}
+
+// Categories, countries and options picked in the directories' own dialogs,
+// as a person would, reach those directories in complete requests.
+TEST_F(Session, ChoicesMadeInTheEngineDialogsAreSent) {
+  const CountryNamesGuard countryNames;
+  fillForm();
+  setText(form, field::country, "France");
+  std::strcpy(TEMPORARYFILE, home.file("vorlix.tmp").c_str());
+  const auto choose = [this](int button, const std::function<void(HWND)> &act) {
+    winlayer::agent::setDialogHandler([&act](HWND dialog) {
+      act(dialog);
+      winlayer::agent::click(GetDlgItem(dialog, kEngineOkButton));
+    });
+    EXPECT_EQ(openEngineDialog(nullptr, button, form), 0) << button;
+  };
+  using winlayer::agent::click;
+  using winlayer::agent::type;
+  choose(1167, [](HWND d) { click(GetDlgItem(d, 1101)), type(GetDlgItem(d, 1104), "c"); });  // Yahoo: Computer
+  choose(1168, [](HWND d) { type(GetDlgItem(d, 1216), "w"); });                              // 555-1212
+  choose(1171, [](HWND d) { type(GetDlgItem(d, 1216), "("); });                              // MallPark
+  choose(1170, [](HWND) {});                                 // InfoHiway finds FRANCE itself
+  choose(1178, [](HWND d) { type(GetDlgItem(d, 1119), "m"); });                              // LinkStar
+  choose(1172, [](HWND d) { type(GetDlgItem(d, 1089), "t"); });                              // BizWiz
+  winlayer::agent::setDialogHandler(nullptr);
+  ASSERT_EQ(run(), SessionEnd::completed) << logText();
+
+  EXPECT_EQ(engineRequestLines(), expectedRequestLines());
+
+  const auto request = [this](int engine, int step) { return buildRequest(engine, step, form, world.addresses); };
+  EXPECT_NE(request(1, 0).find("?category=Computers_and_Internet/"), std::string::npos) << request(1, 0);
+  EXPECT_NE(request(0, 2).find("&CategoryOne=W"), std::string::npos) << request(0, 2);
+  EXPECT_NE(request(12, 0).find("&mallname=" + std::string(kMallparkCategories[0]) + "&"), std::string::npos);
+  EXPECT_NE(request(13, 0).find("&country=FRANCE&"), std::string::npos);
+  EXPECT_NE(request(10, 0).find("&C_CATEGORY=MANU-AGRI,  ,"), std::string::npos) << request(10, 0);
+  EXPECT_NE(request(10, 0).find("&C_COUNTRY=ANYFR&"), std::string::npos);
+  // The lists left without a choice go as their second entry.
+  EXPECT_NE(request(8, 0).find("&PULSEService=Executive Job Search & Recruiting &category=Technology&category=Finances"
+                               "&category=Monetary&category=Manufactured Goods&"),
+            std::string::npos)
+      << request(8, 0);
 }
 
 }  // namespace

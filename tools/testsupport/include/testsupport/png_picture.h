@@ -1,0 +1,39 @@
+// A PNG file read back as 0xRRGGBB pixels, for tests that check a few pixels
+// of a snapshot rather than a golden image. Header-only: a test program that
+// includes it links libpng.
+#ifndef TESTSUPPORT_PNG_PICTURE_H
+#define TESTSUPPORT_PNG_PICTURE_H
+
+#include <png.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xRRGGBB
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// An empty picture when the file cannot be read.
+inline Picture readPng(const std::string &path) {
+  Picture picture;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return picture;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  for (size_t i = 0; i + 2 < bytes.size(); i += 3)
+    picture.pixels.push_back((bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2]);
+  return picture;
+}
+
+}  // namespace testsupport
+
+#endif
