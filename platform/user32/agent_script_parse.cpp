@@ -20,7 +20,8 @@ bool splitWords(const std::string &line, std::vector<std::string> &words, std::s
   while (at < line.size()) {
     const char c = line[at];
     if (c == ' ' || c == '\t' || c == '\r') { ++at; continue; }
-    if (c == '#') break;
+    // "#1017" names a control; a '#' that starts the line or stands alone opens a comment.
+    if (c == '#' && (words.empty() || at + 1 == line.size() || line[at + 1] == ' ' || line[at + 1] == '\t')) break;
     std::string word;
     if (c == '"') {
       ++at;

@@ -314,7 +314,7 @@ class Player {
     for (;;) {
       const std::vector<TranscriptEntry> seen = transcript();
       const size_t dialogs = static_cast<size_t>(std::count_if(seen.begin(), seen.end(), [](const TranscriptEntry &entry) {
-        return entry.kind == "GetOpenFileName" || entry.kind == "GetSaveFileName";
+        return entry.kind == "OpenFile" || entry.kind == "SaveFile";
       }));
       if (dialogs > fileDialogsSeen_) {
         fileDialogsSeen_ = dialogs;

@@ -1,7 +1,8 @@
-/* Scripted runs: a plain-text script plays the person at the screen, step by
-   step, as the program's windows appear. One step a line; '#' starts a
-   comment; a word with blanks goes between double quotes ("\n", "\t", "\""
-   and "\\" stand for a line break, a tab, a quote and a backslash). A
+/* Scripted runs: a plain-text script plays the person at the screen, step
+   by step, as the program's windows appear. One step a line; a '#' at
+   the start of a line or followed by a blank starts a comment; a word with
+   blanks goes between double quotes (\n, \t, \" and \\ stand for a line
+   break, a tab, a quote and a backslash). A
    control is named by its id (#1017) or by its label: a button's own text,
    or the text of the label just before it.
 
