@@ -1,10 +1,17 @@
 #!/usr/bin/python3
 """Draws the program's icon (VORLIXLOGO, 32 x 32 and 16 x 16 in 16 colours)
 and the two rules of the session report (Line.jpg, Line2.jpg, 8-bit grey)
-that are shipped beside the program. Run from this folder; needs PIL."""
+that are shipped beside the program, and writes each engine's name across
+the band of its logo. Run from this folder after draw_bitmaps.py; needs PIL."""
 import struct
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
+
+ENGINE_NAMES = {"555-1212": "555-1212", "yahoo": "Yahoo", "altavista": "AltaVista", "excite": "Excite",
+                "hotbot": "HotBot", "lycos": "Lycos", "opentext": "OpenText", "webcrawler": "WebCrawler",
+                "bizwiz": "BizWiz", "infospace": "InfoSpace", "linkstar": "LinkStar", "infoseek": "Infoseek",
+                "mallpark": "MallPark", "infohiway": "InfoHiway", "linkmonster": "LinkMonster"}
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
 ICON_COLOURS = [(0, 0, 0), (0, 40, 110), (0, 80, 170), (30, 120, 220), (90, 170, 255), (255, 220, 0),
                 (255, 255, 255), (200, 200, 200)] + [(0, 0, 0)] * 8
@@ -67,6 +74,26 @@ def write_rule(path, width, height, dark, light):
     rule.save(path, "JPEG", quality=90)
 
 
+def label_logo(name, text):
+    """The name in the logo's band (palette entry 14), dark on a light band and
+    light on a dark one, with the band widened to hold it."""
+    logo = Image.open(f"bitmaps/{name}.bmp")
+    palette = logo.getpalette()
+    red, green, blue = palette[14 * 3:14 * 3 + 3]
+    ink = 0 if red * 3 + green * 6 + blue > 1200 else 15
+    font = ImageFont.truetype(FONT, 13)
+    draw = ImageDraw.Draw(logo)
+    top, bottom = logo.height * 2 // 5 - 3, logo.height * 3 // 5 + 3
+    draw.rectangle([0, top, logo.width - 1, bottom], fill=14)
+    box = draw.textbbox((0, 0), text, font=font)
+    x = (logo.width - (box[2] - box[0])) // 2 - box[0]
+    y = (top + bottom + 1 - (box[3] - box[1])) // 2 - box[1]
+    draw.text((x, y), text, font=font, fill=ink)
+    logo.save(f"bitmaps/{name}.bmp")
+
+
 write_icon("icons/vorlix.ico", [32, 16])
+for file_name, engine_name in ENGINE_NAMES.items():
+    label_logo(file_name, engine_name)
 write_rule("../shipped/Line.jpg", 781, 15, 30, 255)
 write_rule("../shipped/Line2.jpg", 781, 15, 130, 255)
