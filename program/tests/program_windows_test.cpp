@@ -272,3 +272,23 @@ TEST(ProgramWindows, TheWholeRunOfTheMainJobPlaysAndItsSnapshotsShowTheWindows) 
 }
 
 }  // namespace
+
+namespace {
+
+// Help > Content opens the shipped guide; without the help file the user is
+// told and the program goes on.
+TEST(ProgramWindows, HelpOpensTheGuideOrSaysTheHelpFileIsMissing) {
+  ProgramHome shipped;
+  shipped.ship("VORLIX.HLP");
+  shipped.ship("VORLIX.htm");
+  const ProgramRun opened = shipped.play(steps({kWaitMain, "menu \"Help|Content\""}));
+  ASSERT_EQ(opened.exitCode, 0) << opened.output;
+  EXPECT_NE(opened.transcript.find("VORLIX.htm"), std::string::npos) << opened.transcript;
+
+  ProgramHome missing;
+  const ProgramRun told = missing.play(steps({kWaitMain, "menu \"Help|Content\"", "answer OK"}));
+  EXPECT_EQ(told.exitCode, 0) << told.output;
+  EXPECT_NE(told.transcript.find("MessageBox [Help]"), std::string::npos) << told.transcript;
+}
+
+}  // namespace
