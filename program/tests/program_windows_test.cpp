@@ -292,3 +292,86 @@ TEST(ProgramWindows, HelpOpensTheGuideOrSaysTheHelpFileIsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+struct GeneralBox {
+  int control;
+  const TextField *slot;
+  size_t kept;  // characters read back on OK
+};
+
+// Every box of the general dialog reaches its field, cut where the dialog
+// cuts it; the boxes are filled one character past their limit and more.
+TEST(ProgramWindows, GeneralInformationReadsEveryBoxIntoItsField) {
+  const GeneralBox boxes[] = {
+      {1017, &field::url, 126},      {1010, &field::ownerName, 126}, {1009, &field::title, 126},
+      {1012, &field::keywords, 1022}, {1018, &field::phone, 30},      {1014, &field::email, 126},
+      {1022, &field::address, 126},  {1013, &field::description, 1022}, {1011, &field::company, 126},
+      {1019, &field::fax, 30},       {1020, &field::tollFree, 30},   {1023, &field::city, 126},
+      {1024, &field::state, 31},     {1025, &field::country, 126},   {1026, &field::language, 126},
+      {1027, &field::zip, 30},
+  };
+  std::vector<std::string> script = {kWaitMain, "click \"Global Information\"", "wait Informations"};
+  auto typed = [](const GeneralBox &box) {
+    const char letter = static_cast<char>('a' + box.control % 26);
+    return std::string(box.kept + 3, letter);
+  };
+  for (const GeneralBox &box : boxes) script.push_back("type #" + std::to_string(box.control) + " " + typed(box));
+  const std::vector<std::string> rest = {"check \"Not free (cost)\"", "check \"Non-commercial\"", "check UnModerated",
+                                         "click OK", kWaitMain, "menu \"Files|Save (Vorlix!) form\"", "file site.vlx"};
+  script.insert(script.end(), rest.begin(), rest.end());
+  ProgramHome home;
+  const ProgramRun run = home.play(steps(script));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const SiteForm form = savedForm(home.file("site.vlx"));
+  for (const GeneralBox &box : boxes) EXPECT_EQ(fieldText(form, *box.slot), typed(box).substr(0, box.kept)) << box.slot->name;
+  const int32_t expected[][2] = {{field::isFree, 0},         {field::isNotFree, 1},   {field::isCommercial, 0},
+                                 {field::isNonCommercial, 1}, {field::isModerated, 0}, {field::isUnmoderated, 1}};
+  for (const auto &check : expected) EXPECT_EQ(word(form, check[0]), check[1]) << check[0];
+}
+
+struct CommandLineCase {
+  const char *name;
+  size_t size;
+  bool loaded;
+};
+
+// A project on the command line of any size loads without reading past the
+// record; one that is not named in a single case is not loaded at all.
+TEST(ProgramWindows, TheCommandLineProjectLoadsWhateverItsSize) {
+  const CommandLineCase cases[] = {
+      {"long.vlx", 30000, true},
+      {"short.VLX", 100, true},
+      {"mixed.Vlx", kSiteFormSize, false},
+  };
+  for (const CommandLineCase &project : cases) {
+    ProgramHome home;
+    std::string bytes(project.size, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('A' + i % 23);
+    testsupport::writeFile(home.file(project.name), bytes);
+    std::vector<std::string> script;
+    if (project.loaded) script.push_back("answer OK " + quoted(home.file(project.name) + "\r\nFile loaded successfully !"));
+    script.insert(script.end(), {kWaitMain, "menu \"Files|Save (Vorlix!) form\"", "file saved.vlx"});
+    const ProgramRun run = home.play(steps(script), home.file(project.name));
+    ASSERT_EQ(run.exitCode, 0) << project.name << "\n" << run.output;
+    SiteForm fresh;
+    resetToNewForm(fresh);
+    std::string expected(reinterpret_cast<const char *>(fresh.bytes), kSiteFormSize);
+    if (project.loaded) expected.replace(0, std::min<size_t>(project.size, kSiteFormSize), bytes.substr(0, kSiteFormSize));
+    EXPECT_EQ(readFile(home.file("saved.vlx")), expected) << project.name;
+  }
+}
+
+// An options file that holds less than its 28 bytes leaves the defaults in
+// force and is not rewritten.
+TEST(ProgramWindows, AShortOptionsFileKeepsTheDefaults) {
+  ProgramHome home;
+  testsupport::writeFile(home.file("vorlix.cfg"), "short");
+  const ProgramRun run = home.play(steps({kWaitMain, "menu \"Options|Configuration\"", "wait Options",
+                                          "expect #1130 100000", "expect #1131 5", "click CANCEL"}));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(readFile(home.file("vorlix.cfg")), "short");
+}
+
+}  // namespace
