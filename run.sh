@@ -18,7 +18,7 @@ mkdir -p "$home"
 cp -r program/shipped/. "$home/"
 cp program/samples/demo.vlx "$home/"
 export VORLIX_HOME="$PWD/$home"
-export WINLAYER_TRANSCRIPT="$home/agent-transcript.txt"
+export WINLAYER_TRANSCRIPT="$PWD/$home/agent-transcript.txt"
 export WINLAYER_SNAPSHOTS="$PWD/$home/snapshots"
 mkdir -p "$WINLAYER_SNAPSHOTS"
 
