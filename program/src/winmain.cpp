@@ -13,10 +13,14 @@ namespace {
 
 constexpr char kScriptOption[] = "--script ";
 
-// "--script FILE" in front of the command line plays FILE as the person at
-// the screen; the rest is the program's own command line.
-std::string takeScriptOption(const char *commandLine) {
-  if (std::strncmp(commandLine, kScriptOption, sizeof kScriptOption - 1) != 0) return commandLine;
+// "--script FILE" in front of the command line, or else WINLAYER_SCRIPT, plays
+// FILE as the person at the screen; the rest is the program's own command line.
+std::string playAnyScript(const char *commandLine) {
+  if (std::strncmp(commandLine, kScriptOption, sizeof kScriptOption - 1) != 0) {
+    const char *scriptFile = std::getenv("WINLAYER_SCRIPT");
+    if (scriptFile != nullptr && *scriptFile != '\0') WinLayerAgentPlayScript(scriptFile);
+    return commandLine;
+  }
   std::string rest = commandLine + sizeof kScriptOption - 1;
   const size_t end = rest.find(' ');
   WinLayerAgentPlayScript(rest.substr(0, end).c_str());
@@ -27,9 +31,7 @@ std::string takeScriptOption(const char *commandLine) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   if (vorlix::isHeadlessSendCommand(commandLine)) return vorlix::runHeadlessSend(commandLine);
-  const char *scriptFile = std::getenv("WINLAYER_SCRIPT");
-  if (scriptFile != nullptr && *scriptFile != '\0') WinLayerAgentPlayScript(scriptFile);
-  const std::string programCommandLine = takeScriptOption(commandLine);
+  const std::string programCommandLine = playAnyScript(commandLine);
   const vorlix::StartupResult started =
       vorlix::startProgram(instance, previous, programCommandLine.c_str(), show, true);
   if (started.configured) vorlix::runMainWindow();
