@@ -33,6 +33,8 @@ struct PendingBox {
   std::condition_variable changed;
   std::optional<MessageBoxRequest> request;
   int answer = 0;
+  unsigned shown = 0;  // boxes put on screen so far
+  unsigned taken = 0;  // the last of them whose answer was taken
   bool playerGone = false;
 };
 
@@ -47,11 +49,13 @@ int waitForAnswer(const MessageBoxRequest &request) {
   if (box.playerGone) return defaultMessageBoxAnswer(request.type);
   box.request = request;
   box.answer = 0;
+  const unsigned serial = ++box.shown;
   box.changed.notify_all();
   box.changed.wait(lock, [&] { return box.answer != 0 || box.playerGone; });
   const int answer = box.answer != 0 ? box.answer : defaultMessageBoxAnswer(request.type);
   box.request.reset();
   box.answer = 0;
+  box.taken = serial;
   box.changed.notify_all();
   return answer;
 }
@@ -84,6 +88,7 @@ class Player {
       std::fflush(stdout);
       try {
         queueFileAnswersAfter(index);
+        if (step.verb != "answer" && step.verb != "file" && step.verb != "timeout") failOnOpenBox();
         play(step);
       } catch (const StepFailed &failure) {
         fail(step, failure.reason);
@@ -137,7 +142,12 @@ class Player {
       if (seconds <= 0) throw StepFailed{"the time-out must be a number of seconds above 0"};
       timeout_ = std::chrono::seconds(seconds);
     } else if (step.verb == "wait") {
-      window_ = waitUntil("no window \"" + w[0] + "\" appeared", [&] { return findWindow(w[0]); });
+      // A window under a modal dialog or a message box is disabled: a person
+      // waits until it can be used again.
+      window_ = waitUntil("no window \"" + w[0] + "\" could be used", [&] {
+        HWND window = findWindow(w[0]);
+        return window != nullptr && IsWindowEnabled(window) ? window : nullptr;
+      });
       title_ = w[0];
     } else if (step.verb == "closed") {
       waitUntil("the window \"" + w[0] + "\" is still open", [&] { return findWindow(w[0]) == nullptr ? HWND(1) : nullptr; });
@@ -215,18 +225,22 @@ class Player {
       return control;
     }
     // A button names itself; another control is named by the label before it.
-    HWND labelled = nullptr;
-    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-      char className[32] = "";
-      GetClassNameA(child, className, sizeof className);
-      const bool matches = plain(text(child)) == plain(name);
-      if (matches && std::string(className) == "Button") return child;
-      if (labelled == nullptr && matches && std::string(className) == "Static") {
-        HWND next = GetWindow(child, GW_HWNDNEXT);
-        if (next != nullptr) labelled = next;
+    // Texts are asked of the window's thread, so the search is bounded.
+    auto found = std::make_shared<HWND>(nullptr);
+    read([window, name, found] {
+      for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        char className[32] = "";
+        GetClassNameA(child, className, sizeof className);
+        if (plain(text(child)) != plain(name)) continue;
+        if (std::string(className) == "Button") {
+          *found = child;
+          return true;
+        }
+        if (*found == nullptr && std::string(className) == "Static") *found = GetWindow(child, GW_HWNDNEXT);
       }
-    }
-    if (labelled != nullptr) return labelled;
+      return true;
+    });
+    if (*found != nullptr) return *found;
     throw StepFailed{"\"" + title_ + "\" has no control labelled \"" + name + "\""};
   }
 
@@ -305,8 +319,9 @@ class Player {
     if (step.words.size() == 2 && request.text.find(step.words[1]) == std::string::npos)
       throw StepFailed{"the message box says \"" + request.text + "\""};
     box.answer = button->second;
+    const unsigned answered = box.shown;
     box.changed.notify_all();
-    box.changed.wait_for(lock, timeout_, [&] { return !box.request.has_value(); });
+    box.changed.wait_for(lock, timeout_, [&] { return box.taken >= answered; });
   }
 
   void waitForFileDialog() {

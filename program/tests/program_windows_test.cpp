@@ -221,9 +221,10 @@ TEST(ProgramWindows, AStepThatCannotBeDoneNamesItsLineAndEndsTheRun) {
     std::vector<std::string> script;
     std::string error;
   } cases[] = {
-      {{"timeout 1", "wait \"No such window\""}, "run.script:2: wait \"No such window\": no window \"No such window\" appeared within 1 s"},
+      {{"timeout 1", "wait \"No such window\""}, "run.script:2: wait \"No such window\": no window \"No such window\" could be used within 1 s"},
       {{kWaitMain, "click \"No such button\""}, "run.script:2: click \"No such button\": \"Vorlix Promotion tool  V 1.0\" has no control labelled"},
-      {{kWaitMain, "timeout 1", "click EXIT", kWaitMain}, "run.script:4: wait \"Vorlix Promotion tool  V 1.0\": a message box is open: \"Warning\""},
+      {{kWaitMain, "timeout 3", "click EXIT", "wait Informations"},
+       "run.script:4: wait Informations: a message box is open: \"Warning\": \"Do you really want to Quit"},
       {{kWaitMain, "frobnicate"}, "run.script: line 2: unknown step \"frobnicate\""},
   };
   for (const auto &failing : cases) {

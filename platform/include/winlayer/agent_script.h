@@ -7,8 +7,9 @@
    or the text of the label just before it.
 
      timeout SECONDS          how long later steps may wait (default 10)
-     wait TITLE               a window with this title is on screen; it
-                              becomes the window the next steps act on
+     wait TITLE               a window with this title is on screen and not
+                              disabled (by a dialog or a message box over
+                              it); it becomes the window the next steps act on
      closed TITLE             no window with this title is on screen
      click CONTROL            clicks a button (or any control)
      type CONTROL TEXT        types into a control, replacing its text
