@@ -244,10 +244,10 @@ class Player {
     throw StepFailed{"\"" + title_ + "\" has no control labelled \"" + name + "\""};
   }
 
-  // Runs an action on its own thread and waits until it is done or has had
-  // a moment to start something that stays (a dialog, a message box).
+  // Runs an action on a thread of its own, so that one that opens a modal
+  // dialog cannot hold the player.
   template <typename Do>
-  void act(const std::string &refused, Do action) {
+  static std::shared_ptr<Action> start(Do action) {
     auto state = std::make_shared<Action>();
     std::thread([state, action] {
       const bool result = action();
@@ -256,6 +256,14 @@ class Player {
       state->result = result;
       state->finished.notify_all();
     }).detach();
+    return state;
+  }
+
+  // Waits until the action is done or has had a moment to start something
+  // that stays (a dialog, a message box).
+  template <typename Do>
+  void act(const std::string &refused, Do action) {
+    auto state = start(action);
     std::unique_lock<std::mutex> lock(state->mutex);
     state->finished.wait_for(lock, kActionSettle, [&] { return state->done; });
     if (state->done && !state->result) throw StepFailed{refused};
@@ -265,14 +273,7 @@ class Player {
   // meanwhile cannot hold the player.
   template <typename Read>
   bool read(Read reading) {
-    auto state = std::make_shared<Action>();
-    std::thread([state, reading] {
-      const bool result = reading();
-      std::lock_guard<std::mutex> lock(state->mutex);
-      state->done = true;
-      state->result = result;
-      state->finished.notify_all();
-    }).detach();
+    auto state = start(reading);
     std::unique_lock<std::mutex> lock(state->mutex);
     if (!state->finished.wait_for(lock, timeout_, [&] { return state->done; })) {
       lock.unlock();
