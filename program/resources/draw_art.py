@@ -74,14 +74,14 @@ def write_rule(path, width, height, dark, light):
     rule.save(path, "JPEG", quality=90)
 
 
-def label_logo(name, text):
-    """The name in the logo's band (palette entry 14), dark on a light band and
-    light on a dark one, with the band widened to hold it."""
+def label_logo(name, text, size=13):
+    """The name in the picture's band (palette entry 14), dark on a light band
+    and light on a dark one, with the band widened to hold it."""
     logo = Image.open(f"bitmaps/{name}.bmp")
     palette = logo.getpalette()
     red, green, blue = palette[14 * 3:14 * 3 + 3]
     ink = 0 if red * 3 + green * 6 + blue > 1200 else 15
-    font = ImageFont.truetype(FONT, 13)
+    font = ImageFont.truetype(FONT, size)
     draw = ImageDraw.Draw(logo)
     top, bottom = logo.height * 2 // 5 - 3, logo.height * 3 // 5 + 3
     draw.rectangle([0, top, logo.width - 1, bottom], fill=14)
@@ -95,5 +95,9 @@ def label_logo(name, text):
 write_icon("icons/vorlix.ico", [32, 16])
 for file_name, engine_name in ENGINE_NAMES.items():
     label_logo(file_name, engine_name)
+# The program's own pictures: the main window, the start-up box, About.
+label_logo("main", "Vorlix!", 30)
+label_logo("welcome", "Vorlix!", 18)
+label_logo("about", "Vorlix!", 24)
 write_rule("../shipped/Line.jpg", 781, 15, 30, 255)
 write_rule("../shipped/Line2.jpg", 781, 15, 130, 255)
