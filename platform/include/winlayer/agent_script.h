@@ -2,9 +2,9 @@
    by step, as the program's windows appear. One step a line; a '#' at
    the start of a line or followed by a blank starts a comment; a word with
    blanks goes between double quotes (\n, \t, \" and \\ stand for a line
-   break, a tab, a quote and a backslash). A
-   control is named by its id (#1017) or by its label: a button's own text,
-   or the text of the label just before it.
+   break, a tab, a quote and a backslash). A control is named by its id
+   (#1017) or by its label, case aside: a button's own text, or the text of
+   the label just before it.
 
      timeout SECONDS          how long later steps may wait (default 10)
      wait TITLE               a window with this title is on screen and not
@@ -20,8 +20,9 @@
      answer BUTTON [TEXT]     answers the message box on screen with OK,
                               Cancel, Yes, No, Abort, Retry or Ignore; TEXT,
                               when given, must be part of what it says
-     file PATH | file cancel  answers the next file dialog (the step is taken
-                              when the step before it has been done)
+     file PATH | file cancel  answers the next file dialog; the answer is
+                              ready from the start of the step before, which
+                              may open the dialog
      snapshot NAME            saves the window as NAME.png in the folder of
                               WINLAYER_SNAPSHOTS, or the current folder
      expect CONTROL TEXT      the control shows exactly this text
