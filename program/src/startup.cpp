@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "configuration.h"
+#include "main_window.h"
 #include "options.h"
 #include "program_dir.h"
 #include "project_file.h"
@@ -18,7 +19,8 @@ std::unique_ptr<SiteForm> form;
 
 SiteForm *siteForm() { return form.get(); }
 
-StartupResult startProgram(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show) {
+StartupResult startProgram(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show,
+                           bool withStartupBox) {
   nProcessCount = 0;
   VRXGInstance = instance;
   VRXCurrentInstance = instance;
@@ -30,6 +32,7 @@ StartupResult startProgram(HINSTANCE instance, HINSTANCE previous, const char *c
   TEMPORARYFILE[sizeof TEMPORARYFILE - 1] = '\0';
 
   form = std::make_unique<SiteForm>();
+  if (withStartupBox) showStartupBox();
   resetToNewForm(*form);
   resetProjectName();
 
