@@ -16,7 +16,7 @@ mkdir -p "$home"
 cp -r program/shipped/. "$home/"
 cp program/samples/demo.vlx "$home/"
 export VORLIX_HOME="$PWD/$home"
-export WINLAYER_TRANSCRIPT="$home/agent-transcript.txt"
+export WINLAYER_TRANSCRIPT="$VORLIX_HOME/agent-transcript.txt"
 
 # The shipped configuration names this port of the loopback address.
 port=18611
@@ -30,8 +30,10 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+# From the program directory: a page the session saves under its bare name lands there.
 status=0
-"$build/program/VorlixDemo" --send "$VORLIX_HOME/demo.vlx" || status=$?
+program="$PWD/$build/program/VorlixDemo"
+(cd "$home" && "$program" --send "$VORLIX_HOME/demo.vlx") || status=$?
 echo "--- what the user saw"
 cat "$WINLAYER_TRANSCRIPT" 2>/dev/null || true
 echo "--- requests the stand-in received: $home/standin-requests.txt"
