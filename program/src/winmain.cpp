@@ -1,6 +1,8 @@
 // VorlixDemo's entry.
 #include <cstdio>
+#include <string>
 
+#include "command_line.h"
 #include "headless_send.h"
 #include "project_file.h"
 #include "program_dir.h"
@@ -8,7 +10,8 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   if (vorlix::isHeadlessSendCommand(commandLine)) return vorlix::runHeadlessSend(commandLine);
-  vorlix::StartupResult started = vorlix::startProgram(instance, previous, commandLine, show);
+  const std::string project = vorlix::projectArgument(commandLine);
+  vorlix::StartupResult started = vorlix::startProgram(instance, previous, project.c_str(), show);
   if (!started.configured) {
     vorlix::endProgram();
     return 0;
