@@ -38,7 +38,8 @@ bool checkConfiguration(int siteIndex) {
   for (int attempt = 0; attempt < kConfigurationAttempts; ++attempt) {
     logText("Checking configuration\r\n");
     Page body(VRXInternetReadFile(url.c_str()));
-    if (body.data == nullptr) continue;
+    // An error page or a cut answer must never replace the configuration.
+    if (body.data == nullptr || !holdsMakerSite(body.data, static_cast<size_t>(VRXInternetFileSize))) continue;
     VRXBsave(programFile("Config.src").c_str(), body.data, VRXInternetFileSize);
     readConfiguration(nullptr);
     return true;
@@ -90,7 +91,7 @@ int fetchInformationFiles(int siteIndex) {
 
 std::string warningText(const char *body, size_t length) {
   size_t kept = length > 0 ? 1 : 0;
-  while (kept < length) {
+  while (kept < length && kept < kWarningShownBytes) {
     const unsigned char byte = static_cast<unsigned char>(body[kept]);
     if (byte != '\r' && byte != '\n' && (byte < 31 || byte > 127)) break;
     ++kept;
