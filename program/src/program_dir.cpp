@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <cstdlib>
 
 namespace vorlix {
@@ -12,7 +13,7 @@ std::string programDirectory() {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
   }
-  char module[MAX_PATH * 4];
+  char module[PATH_MAX];
   GetModuleFileNameA(nullptr, module, sizeof module);
   std::string path = module;
   const size_t separator = path.find_last_of('/');
