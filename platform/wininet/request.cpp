@@ -176,6 +176,10 @@ void configure(Request &request, const Connection &connection, const Session &se
   curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, onTrace);
   curl_easy_setopt(easy, CURLOPT_DEBUGDATA, &request);
   curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+  // A secure request trusts the system's authorities unless told to accept any.
+  if (setting(request, &Settings::securityFlags).value_or(0) & SECURITY_FLAG_IGNORE_UNKNOWN_CA) {
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+  }
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request.errorText);
