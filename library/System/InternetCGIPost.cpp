@@ -113,11 +113,9 @@ void *VRXInternetCGIPost(const char *host, char *query, int encode) {
   }
   HINTERNET request =
       HttpOpenRequestA(VRXhConnect, "GET", object, "HTTP/1.0", nullptr, nullptr, INTERNET_FLAG_NO_CACHE_WRITE, 0);
+  if (request == nullptr) warn(kPostNoRequest);
   GlobalFree(object);
-  if (request == nullptr) {
-    warn(kPostNoRequest);
-    return unansweredPage();
-  }
+  if (request == nullptr) return unansweredPage();
   char *page = nullptr;
   if (HttpSendRequestA(request, nullptr, 0, nullptr, 0)) page = readPage(request);
   InternetCloseHandle(request);

@@ -263,9 +263,10 @@ bool retryConnection(Request &request) {
   }
   ++request.connectAttempts;
   curl_multi_remove_handle(request.multi, request.easy);
+  if (curl_multi_add_handle(request.multi, request.easy) != CURLM_OK) return false;  // the failure stands
   request.transferDone = false;
   request.result = CURLE_OK;
-  return curl_multi_add_handle(request.multi, request.easy) == CURLM_OK;
+  return true;
 }
 
 // The idle limit of the phase the transfer is in.
