@@ -204,6 +204,25 @@ TEST_F(HeadlessSend, KeepsTheNewerVersionWhereTheCommandSays) {
   }
 }
 
+// A program directory far deeper than the 128-byte path fields works whole.
+TEST_F(HeadlessSend, RunsInAProgramDirectoryWithALongPath) {
+  makerSite(server.host());
+  std::string deep = home.path();
+  for (int level = 0; level < 3; ++level) deep += "/" + std::string(100, static_cast<char>('a' + level));
+  std::filesystem::create_directories(deep);
+  for (const char *name : {"Config.src", "servers.cfg", "empty.htm", "noanswer.htm", "site.vlx"})
+    std::filesystem::copy_file(home.file(name), deep + "/" + name);
+  setenv("VORLIX_HOME", deep.c_str(), 1);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int exitCode = runHeadlessSend(("--send " + deep + "/site.vlx").c_str());
+  testing::internal::GetCapturedStdout();
+  const std::string reason = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exitCode, 0) << reason;
+  EXPECT_NE(readFile(deep + "/report.htm").find("lycos.JPG"), std::string::npos);
+  EXPECT_EQ(readFile(deep + "/hotbot.htm"), "empty");
+}
+
 // The watchdog stops a session stuck on a host that never answers; the
 // command returns only once the sending thread has left.
 TEST_F(HeadlessSend, AStoppedSessionHasEndedWhenTheCommandReturns) {
