@@ -18,8 +18,8 @@ mkdir -p "$home"
 cp -r program/shipped/. "$home/"
 cp program/samples/demo.vlx "$home/"
 export VORLIX_HOME="$PWD/$home"
-export WINLAYER_TRANSCRIPT="$PWD/$home/agent-transcript.txt"
-export WINLAYER_SNAPSHOTS="$PWD/$home/snapshots"
+export WINLAYER_TRANSCRIPT="$VORLIX_HOME/agent-transcript.txt"
+export WINLAYER_SNAPSHOTS="$VORLIX_HOME/snapshots"
 mkdir -p "$WINLAYER_SNAPSHOTS"
 
 # The shipped configuration names this port of the loopback address.
@@ -34,9 +34,11 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+# From the program directory: a page the session saves under its bare name lands there.
 status=0
+program="$PWD/$build/program/VorlixDemo"
 script="$PWD/program/samples/tour.script"
-(cd "$home" && "../program/VorlixDemo" --script "$script") || status=$?
+(cd "$home" && "$program" --script "$script") || status=$?
 echo "--- what the user saw"
 cat "$WINLAYER_TRANSCRIPT" 2>/dev/null || true
 echo "--- snapshots in $WINLAYER_SNAPSHOTS"

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcurl4-openssl-dev libssl-dev
+  libcurl4-openssl-dev libssl-dev openssl
   libtiff-dev libjpeg-dev libgif-dev libpng-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev libcairo2-dev
   fonts-dejavu-core fonts-liberation2

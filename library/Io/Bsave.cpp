@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -44,7 +45,7 @@ void report(const char *path, DWORD error) {
 }  // namespace
 
 void VRXBsave(const char *path, const void *buffer, int bytes) {
-  if (path == nullptr || std::strlen(path) >= OFS_MAXPATHNAME) {
+  if (path == nullptr || std::strlen(path) >= PATH_MAX) {
     report(path != nullptr ? path : "", ERROR_FILENAME_EXCED_RANGE);
     return;
   }

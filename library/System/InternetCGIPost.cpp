@@ -52,6 +52,38 @@ void keepStatus(HINTERNET request) {
   std::memcpy(VRXInternetStatusText + phrase, "\r\n", 3);
 }
 
+// What a request that did not complete gives: an empty page, no status.
+void *unansweredPage() {
+  VRXInternetFileSize = 0;
+  VRXInternetStatusCode = 0;
+  std::memcpy(VRXInternetStatusText, "\r\n", 3);
+  return GlobalAlloc(GPTR, kPageWithoutLength + 1);
+}
+
+// The answer page of a sent request with its status; null when the body is
+// cut short or its end is unknown.
+char *readPage(HINTERNET request) {
+  long announced = announcedLength(request);
+  if (announced == kConflictingLength) return nullptr;
+  bool lengthKnown = announced >= 0;
+  if (!lengthKnown) {
+    warn(kPostQueryFailed);
+    warn(kPostNoLength);
+    announced = kPageWithoutLength;
+  }
+  // One byte more than is read: the page always ends in a zero.
+  auto *page = static_cast<char *>(GlobalAlloc(GPTR, static_cast<SIZE_T>(announced) + 1));
+  if (page == nullptr) return nullptr;
+  long got = readBody(request, page, announced);
+  if (got < 0 || (lengthKnown && got < announced)) {
+    GlobalFree(page);
+    return nullptr;
+  }
+  VRXInternetFileSize = static_cast<int>(got);
+  keepStatus(request);
+  return page;
+}
+
 }  // namespace
 
 void *VRXInternetCGIPost(const char *host, char *query, int encode) {
@@ -75,40 +107,17 @@ void *VRXInternetCGIPost(const char *host, char *query, int encode) {
     query[0] = '\0';
   }
 
-  if (host == nullptr || strnlen(host, kTextSlot) >= kTextSlot) {
-    GlobalFree(object);
-    return nullptr;
-  }
-  VRXhOpen = InternetOpenA("ZUVI", INTERNET_OPEN_TYPE_DIRECT, "", nullptr, 0);
-  if (VRXhOpen == nullptr) {
-    warn(kPostOpen);
-    GlobalFree(object);
-    return nullptr;
-  }
-  VRXhConnect = InternetConnectA(VRXhOpen, host, INTERNET_INVALID_PORT_NUMBER, "", "", INTERNET_SERVICE_HTTP, 0, 0);
-  if (VRXhConnect == nullptr) {
-    warn(kPostConnect);
+  if (host == nullptr || strnlen(host, kTextSlot) >= kTextSlot || !openConnection(host, kPostOpen, kPostConnect)) {
     GlobalFree(object);
     return nullptr;
   }
   HINTERNET request =
       HttpOpenRequestA(VRXhConnect, "GET", object, "HTTP/1.0", nullptr, nullptr, INTERNET_FLAG_NO_CACHE_WRITE, 0);
-  HttpSendRequestA(request, nullptr, 0, nullptr, 0);  // judged by what can be read below
   if (request == nullptr) warn(kPostNoRequest);
   GlobalFree(object);
-
-  char buffer[512];
-  long announced = queryText(request, HTTP_QUERY_CONTENT_LENGTH, buffer) ? std::atol(buffer) : -1;
-  if (announced < 0 || announced > kMaxBodyBytes) {
-    warn(kPostQueryFailed);
-    warn(kPostNoLength);
-    announced = kPageWithoutLength;
-  }
-  auto *page = static_cast<char *>(GlobalAlloc(GPTR, static_cast<SIZE_T>(announced) + 1));
-  DWORD got = 0;
-  if (page != nullptr) InternetReadFile(request, page, static_cast<DWORD>(announced) + 1, &got);
-  VRXInternetFileSize = static_cast<int>(got);
-  keepStatus(request);
+  if (request == nullptr) return unansweredPage();
+  char *page = nullptr;
+  if (HttpSendRequestA(request, nullptr, 0, nullptr, 0)) page = readPage(request);
   InternetCloseHandle(request);
-  return page;
+  return page != nullptr ? page : unansweredPage();
 }

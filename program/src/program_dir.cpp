@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <windows.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -23,7 +24,7 @@ std::string withoutTrailingSlashes(std::string folder) {
 }
 
 std::string executableDirectory() {
-  char module[4096];
+  char module[PATH_MAX];
   const DWORD length = GetModuleFileNameA(nullptr, module, sizeof module);
   if (length == 0 || length >= sizeof module) return ".";
   const std::string path(module, length);

@@ -59,6 +59,14 @@ void endEarly(SessionEnd how) {
   finish(how);
 }
 
+// STOP during the maker-site steps ends the session before its next request:
+// those steps open sessions of their own, which STOP cannot reach.
+bool stoppedMeanwhile() {
+  if (sendingFlag != 0) return false;
+  endEarly(SessionEnd::canceled);
+  return true;
+}
+
 // Connects to the maker sites in turn until one takes a request for its root.
 bool checkConnection() {
   const Configuration &config = configuration();
@@ -117,6 +125,7 @@ void runSession() {
   }
   logText("Http sending request : OK\r\n");
   Sleep(500);
+  if (stoppedMeanwhile()) return;
   VRXhInternet = nullptr;
   sendUsageCounter(world.counterUrl);
 
@@ -133,13 +142,16 @@ void runSession() {
     GlobalFree(page);
   }
 
+  if (stoppedMeanwhile()) return;
   if (!checkConfiguration(makerSiteIndex)) {
     Sleep(1000);
     return endEarly(SessionEnd::failed);
   }
+  if (stoppedMeanwhile()) return;
   offerNewerVersion(view);
   newInfoFiles = fetchInformationFiles(makerSiteIndex);
   if (newInfoFiles > 0 && view.post) view.post(kNewInfoFilesMessage);
+  if (stoppedMeanwhile()) return;
   const std::string warning = fetchWarningOfTheWeek();
   if (view.showWarning) view.showWarning(warning.c_str());
 
@@ -221,6 +233,12 @@ bool pressSend() {
 void pressStop() {
   closeHandles();
   sendingFlag = 0;
+}
+
+void stopSession() {
+  pressStop();
+  while (!waitForSessionEnd(1000)) {
+  }
 }
 
 bool waitForSessionEnd(int timeoutMs) {

@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <vrx32.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "configuration.h"
+#include "program_dir.h"
+#include "project_file.h"
+#include "site_form.h"
+#include "startup.h"
 
 using namespace vorlix;
 
@@ -80,7 +87,7 @@ class ConfigurationFiles : public ::testing::Test {
 };
 
 TEST_F(ConfigurationFiles, SourceIsBackedUpAndRestoredFromTheBackup) {
-  const std::string text = "[SITEWEB]\r\nhttp://one.test/\r\n";
+  const std::string text = "[SITE]\r\n1\r\nmaker.test\r\n[SITEWEB]\r\nhttp://one.test/\r\n";
   testsupport::writeFile(home.file("Config.src"), text);
   ASSERT_TRUE(readConfiguration(nullptr));
   EXPECT_EQ(testsupport::readFile(home.file("Config.bak")), text);
@@ -90,6 +97,38 @@ TEST_F(ConfigurationFiles, SourceIsBackedUpAndRestoredFromTheBackup) {
   ASSERT_TRUE(readConfiguration(nullptr));
   EXPECT_EQ(testsupport::readFile(home.file("Config.src")), text);
   EXPECT_TRUE(winlayer::agent::transcript().empty());
+}
+
+TEST_F(ConfigurationFiles, ASourceNamingNoMakerSiteGivesWayToTheBackup) {
+  const std::string good = "[SITE]\r\n1\r\nmaker.test\r\n";
+  testsupport::writeFile(home.file("Config.bak"), good);
+  testsupport::writeFile(home.file("Config.src"), "<HTML>Not Found</HTML>");
+  ASSERT_TRUE(readConfiguration(nullptr));
+  EXPECT_EQ(testsupport::readFile(home.file("Config.bak")), good);
+  EXPECT_EQ(testsupport::readFile(home.file("Config.src")), good);
+  EXPECT_STREQ(configuration().sites[0], "maker.test");
+}
+
+// Every file of the program works in a program directory whose path is far
+// longer than the fixed 128-byte fields that keep a copy of it.
+TEST_F(ConfigurationFiles, AProgramDirectoryWithALongPathWorks) {
+  std::string folder = home.path();
+  for (int level = 0; level < 3; ++level) folder += "/" + std::string(100, static_cast<char>('a' + level));
+  std::filesystem::create_directories(folder);
+  setenv("VORLIX_HOME", folder.c_str(), 1);
+  testsupport::writeFile(folder + "/Config.src", "[SITE]\r\n1\r\nmaker.test\r\n");
+  ASSERT_TRUE(readConfiguration(nullptr)) << folder.size();
+  EXPECT_EQ(testsupport::readFile(folder + "/Config.bak"), "[SITE]\r\n1\r\nmaker.test\r\n");
+
+  const StartupResult started = startProgram(nullptr, nullptr, "", SW_SHOWNORMAL);
+  ASSERT_TRUE(started.configured);
+  EXPECT_EQ(std::string(TEMPORARYFILE), programFile(kSnapshotName).substr(0, sizeof TEMPORARYFILE - 1));
+  setText(*siteForm(), field::title, "kept");
+  takeSnapshot(*siteForm());
+  setText(*siteForm(), field::title, "changed");
+  restoreSnapshot(*siteForm());
+  EXPECT_EQ(fieldText(*siteForm(), field::title), "kept");
+  endProgram();
 }
 
 TEST_F(ConfigurationFiles, NeitherFileUsableSaysTheConfigurationIsCorrupted) {

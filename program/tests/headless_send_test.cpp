@@ -1,6 +1,7 @@
 // The headless send command runs the real sending dialog: the agent presses
 // SEND and the command stops the dialog once the session has ended.
 #include <standin.h>
+#include <testsupport/http_server.h>
 #include <testsupport/files.h>
 #include <vrx32.h>
 #include <winlayer/agent.h>
@@ -17,6 +18,7 @@
 #include "options.h"
 #include "program_exports.h"
 #include "project_file.h"
+#include "sending_session.h"
 #include "site_form.h"
 
 using namespace vorlix;
@@ -161,6 +163,86 @@ TEST_F(HeadlessSend, AnUnreachableMakerSiteEndsWithTheReason) {
   EXPECT_NE(exitCode, 0);
   EXPECT_NE(reason.find("ended early: Http sending request : Failed"), std::string::npos) << reason;
   EXPECT_FALSE(testsupport::fileExists(home.file("report.htm")));
+}
+
+// A project is judged loaded by the bytes read, whatever its name and
+// wherever it lies; a quoted path may hold blanks.
+TEST_F(HeadlessSend, LoadsAProjectOfAnyNameOnAnyPath) {
+  makerSite(server.host());
+  const std::string places[] = {home.file("noname.vlx"), home.file("my projects/site.vlx")};
+  std::filesystem::create_directories(home.file("my projects"));
+  for (const std::string &place : places) {
+    std::filesystem::copy_file(home.file("site.vlx"), place, std::filesystem::copy_options::overwrite_existing);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int exitCode = runHeadlessSend(("--send \"" + place + "\"").c_str());
+    testing::internal::GetCapturedStdout();
+    const std::string reason = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exitCode, 0) << place << ": " << reason;
+  }
+}
+
+TEST_F(HeadlessSend, KeepsTheNewerVersionWhereTheCommandSays) {
+  makerSite(server.host());
+  writeFile(maker.path() + "/~zeph/VORLIX/SCRIPTS/Config.src",
+            "[SITE]\r\n1\r\n@HOST@\r\n[INFOS]\r\n0\r\n[VERSIONS1]\r\n10\r\nhttp://@HOST@/new/VorlixDemo2.exe\r\n");
+  std::filesystem::create_directories(maker.path() + "/new");
+  writeFile(maker.path() + "/new/VorlixDemo2.exe", "newer program");
+  std::filesystem::create_directories(home.file("kept here"));
+  const struct {
+    std::string option, kept;
+  } cases[] = {
+      {"--download-newer", home.file("VorlixDemo2.exe")},
+      {"\"--download-newer=" + home.file("kept here/new.exe") + "\"", home.file("kept here/new.exe")},
+  };
+  for (const auto &test : cases) {
+    testing::internal::CaptureStdout();
+    const int exitCode = runHeadlessSend(("--send " + test.option + " " + home.file("site.vlx")).c_str());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(exitCode, 0) << printed;
+    EXPECT_EQ(readFile(test.kept), "newer program") << test.option;
+  }
+}
+
+// A program directory far deeper than the 128-byte path fields works whole.
+TEST_F(HeadlessSend, RunsInAProgramDirectoryWithALongPath) {
+  makerSite(server.host());
+  std::string deep = home.path();
+  for (int level = 0; level < 3; ++level) deep += "/" + std::string(100, static_cast<char>('a' + level));
+  std::filesystem::create_directories(deep);
+  for (const char *name : {"Config.src", "servers.cfg", "empty.htm", "noanswer.htm", "site.vlx"})
+    std::filesystem::copy_file(home.file(name), deep + "/" + name);
+  setenv("VORLIX_HOME", deep.c_str(), 1);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int exitCode = runHeadlessSend(("--send " + deep + "/site.vlx").c_str());
+  testing::internal::GetCapturedStdout();
+  const std::string reason = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exitCode, 0) << reason;
+  EXPECT_NE(readFile(deep + "/report.htm").find("lycos.JPG"), std::string::npos);
+  EXPECT_EQ(readFile(deep + "/hotbot.htm"), "empty");
+}
+
+// The watchdog stops a session stuck on a host that never answers; the
+// command returns only once the sending thread has left.
+TEST_F(HeadlessSend, AStoppedSessionHasEndedWhenTheCommandReturns) {
+  makerSite(server.host());
+  testsupport::HttpServer silent;
+  silent.setHandler([](const std::string &) {
+    testsupport::HttpAnswer answer;
+    answer.stall = true;
+    return answer;
+  });
+  writeFile(home.file("servers.cfg"), "engine.Lycos = " + silent.host() + "\n");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int exitCode = runHeadlessSend(command().c_str(), 3000);
+  const bool endedFirst = waitForSessionEnd(0);
+  testing::internal::GetCapturedStdout();
+  const std::string reason = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_NE(reason.find("did not start or end in time"), std::string::npos) << reason;
+  EXPECT_TRUE(endedFirst);
 }
 
 TEST(HeadlessSendCommand, NeedsTheFlagAndAProject) {

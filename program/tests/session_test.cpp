@@ -26,6 +26,7 @@
 #include "engine_dialogs.h"
 #include "loopback.h"
 #include "engines.h"
+#include "maker_site.h"
 #include "options.h"
 #include "report.h"
 #include "requests.h"
@@ -389,6 +390,27 @@ TEST_F(Session, ChoicesMadeInTheEngineDialogsAreSent) {
                                "&category=Monetary&category=Manufactured Goods&"),
             std::string::npos)
       << request(8, 0);
+}
+
+TEST_F(Session, AWarningOfTheWeekIsShownOnlyAsFarAsAPersonReads) {
+  writeFile(maker.path() + "/~zeph/VORLIX/INFOS/warning.src", std::string(1 << 20, 'w'));
+  run();
+  EXPECT_EQ(warning, std::string(kWarningShownBytes, 'w'));
+}
+
+// An answer that is no configuration is a failed attempt: the last good
+// configuration stays, in Config.src and in Config.bak.
+TEST_F(Session, AnAnswerThatIsNoConfigurationNeverReplacesTheLastGoodOne) {
+  const std::string good = readFile(home.file("Config.src"));
+  const char *answers[] = {"<HTML><BODY>500 Internal error</BODY></HTML>", "[SITE]\r\n1\r\n",
+                           "[SITEWEB]\r\nhttp://elsewhere.test/\r\n"};
+  for (const char *answer : answers) {
+    writeFile(maker.path() + "/~zeph/VORLIX/SCRIPTS/Config.src", answer);
+    EXPECT_EQ(run(), SessionEnd::failed) << answer;
+    EXPECT_NE(logText().find("The Site is busy"), std::string::npos) << answer;
+    EXPECT_EQ(readFile(home.file("Config.src")), good) << answer;
+    EXPECT_EQ(readFile(home.file("Config.bak")), good) << answer;
+  }
 }
 
 }  // namespace
