@@ -124,9 +124,10 @@ int replace(const std::string &target, const char *bytes, size_t count) {
   int descriptor = openTemporary(folder, replacing ? S_IRUSR | S_IWUSR : 0666, temporary);
   if (descriptor < 0) return errno;
   int error = 0;
+  errno = 0;
   if (!writeAll(descriptor, bytes, count) || (replacing && fchmod(descriptor, existing.st_mode & 07777) != 0) ||
       fsync(descriptor) != 0 || !giveName(descriptor, folder, temporary))
-    error = errno;
+    error = errno != 0 ? errno : EIO;
   if (close(descriptor) != 0 && error == 0) error = errno;
   if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
