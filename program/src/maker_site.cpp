@@ -69,6 +69,8 @@ bool isInformationFileName(const std::string &name) {
          name.find_first_of("\\/") == std::string::npos && name[0] != '.';
 }
 
+namespace {
+
 // True when a fetched file saved at `local` would land on something the
 // program keeps for itself: the layer's transcript of this process, or any
 // name that is not a plain file (a saved file follows a link to its target).
@@ -83,6 +85,8 @@ bool isProgramOwnFile(const std::string &local) {
   const std::filesystem::path candidate = std::filesystem::weakly_canonical(local, error);
   return !error && candidate == own;
 }
+
+}  // namespace
 
 int fetchInformationFiles(int siteIndex) {
   const Configuration &config = configuration();
