@@ -112,8 +112,9 @@ HBITMAP bitmapFromDib(const uint8_t *dib, size_t size, size_t bitsAt) {
   if (bitsAt == 0) bitsAt = tableEnd;
   const int64_t stride = ((static_cast<int64_t>(header.biWidth) * header.biBitCount + 31) / 32) * 4;
   const int64_t rows = header.biHeight < 0 ? -static_cast<int64_t>(header.biHeight) : header.biHeight;
+  // Divided rather than multiplied: a wide, deep header overflows the product.
   if (header.biSize < sizeof header || header.biWidth <= 0 || tableEnd > size || bitsAt < tableEnd || bitsAt > size ||
-      (header.biCompression == 0 && stride * rows > static_cast<int64_t>(size - bitsAt))) {
+      (header.biCompression == 0 && stride > 0 && rows > static_cast<int64_t>(size - bitsAt) / stride)) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }

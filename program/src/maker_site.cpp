@@ -1,8 +1,11 @@
 #include "maker_site.h"
 
+#include <sys/stat.h>
 #include <vrx32.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "configuration.h"
 #include "program_dir.h"
@@ -104,6 +107,25 @@ bool isInformationFileName(const std::string &name) {
          name.find_first_of("\\/") == std::string::npos && name[0] != '.';
 }
 
+namespace {
+
+// True when a fetched file saved at `local` would land on something the
+// program keeps for itself: the layer's transcript of this process, or any
+// name that is not a plain file (a saved file follows a link to its target).
+bool isProgramOwnFile(const std::string &local) {
+  struct stat entry;
+  if (lstat(local.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) return true;
+  const char *transcript = std::getenv("WINLAYER_TRANSCRIPT");
+  if (transcript == nullptr || *transcript == '\0') return false;
+  std::error_code error;
+  const std::filesystem::path own = std::filesystem::weakly_canonical(transcript, error);
+  if (error) return false;
+  const std::filesystem::path candidate = std::filesystem::weakly_canonical(local, error);
+  return !error && candidate == own;
+}
+
+}  // namespace
+
 int fetchInformationFiles(int siteIndex) {
   const Configuration &config = configuration();
   const char *host = siteIndex >= 0 && siteIndex < kMaxMakerSites ? config.sites[siteIndex] : "";
@@ -117,6 +139,10 @@ int fetchInformationFiles(int siteIndex) {
       continue;
     }
     const std::string local = programFile(name.c_str());
+    if (isProgramOwnFile(local)) {
+      logText("Info file skipped: the program keeps a file of that name\r\n");
+      continue;
+    }
     if (VRXExist(local.c_str()) != 0 || VRXFilesize(local.c_str()) <= 0) ++newFiles;
     logText("Loading info file...please wait...\r\n");
     const std::string url = std::string("http://") + host + config.infos[entry];

@@ -342,6 +342,27 @@ TEST_F(Session, InformationFilesCountOnlyTheNewOnesAndKeepToTextNames) {
   EXPECT_EQ(std::count(posted.begin(), posted.end(), kNewInfoFilesMessage), 1);
 }
 
+TEST_F(Session, InformationFilesNeverReplaceTheProgramsOwnFiles) {
+  for (const char *name : {"agent-transcript.txt", "linked.txt"})
+    writeFile(maker.path() + "/~zeph/VORLIX/INFOS/" + name, "fetched");
+  serveConfig(9, "[INFOS]\r\n3\r\n/~zeph/VORLIX/INFOS/agent-transcript.txt\r\n/~zeph/VORLIX/INFOS/linked.txt\r\n"
+                 "/~zeph/VORLIX/INFOS/news.txt\r\n");
+  // The transcript named relative to the current folder, which is the program folder.
+  setenv("WINLAYER_TRANSCRIPT", "agent-transcript.txt", 1);
+  writeFile(home.file("agent-transcript.txt"), "seen\n");
+  testsupport::TempDir elsewhere;
+  writeFile(elsewhere.file("private.txt"), "mine");
+  std::filesystem::create_symlink(elsewhere.file("private.txt"), home.file("linked.txt"));
+  run();
+  unsetenv("WINLAYER_TRANSCRIPT");
+  EXPECT_EQ(readFile(home.file("agent-transcript.txt")).find("fetched"), std::string::npos);
+  EXPECT_EQ(readFile(elsewhere.file("private.txt")), "mine");
+  EXPECT_TRUE(std::filesystem::is_symlink(home.file("linked.txt")));
+  EXPECT_EQ(readFile(home.file("news.txt")), "News\r\n");
+  const std::string log = logText();
+  EXPECT_NE(log.find("Info file skipped: the program keeps a file of that name\r\n"), std::string::npos);
+}
+
 TEST_F(Session, WarningOfTheWeekIsCutAtATab) {
   writeFile(maker.path() + "/~zeph/VORLIX/INFOS/warning.src", "Hello\tworld");
   run();
