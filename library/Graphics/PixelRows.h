@@ -1,6 +1,6 @@
 // Runs of pixels converted between the raw layouts: 3-byte pixels and 5-5-5
 // words (little-endian, red in the high bits). Each kernel has a plain form
-// and, where the processor has the instructions, a vector form with the same
+// and, where the processor has the instructions, vector forms with the same
 // results; the conversions use the best one the processor offers.
 #ifndef VRX32_GRAPHICS_PIXELROWS_H
 #define VRX32_GRAPHICS_PIXELROWS_H
@@ -23,10 +23,12 @@ struct PixelRowKernels {
   void (*swapRedBlue)(BYTE *pixels, size_t count);
 };
 
-// Visible outside the library so that its tests can check both forms.
-__attribute__((visibility("default"))) const PixelRowKernels &plainPixelRowKernels();
-// Null when the processor lacks the instructions.
-__attribute__((visibility("default"))) const PixelRowKernels *vectorPixelRowKernels();
+enum class PixelRowLevel { plain, ssse3, avx2 };
+
+// The kernels of one level, or null when the processor lacks its
+// instructions. Visible outside the library so that its tests check each.
+__attribute__((visibility("default"))) const PixelRowKernels *pixelRowKernelsAt(PixelRowLevel level);
+// The highest level the processor offers.
 const PixelRowKernels &pixelRowKernels();
 
 }  // namespace vrx

@@ -52,13 +52,16 @@ const PackCase kPacks[] = {
 std::vector<size_t> lengths() {
   std::vector<size_t> all;
   for (size_t n = 0; n <= 40; ++n) all.push_back(n);
-  for (size_t n : {63, 64, 65, 1000, 1001, 1002}) all.push_back(n);
+  for (size_t n : {47, 48, 49, 50, 63, 64, 65, 1000, 1001, 1002}) all.push_back(n);
   return all;
 }
 
 std::vector<std::pair<std::string, const vrx::PixelRowKernels *>> kernelSets() {
-  std::vector<std::pair<std::string, const vrx::PixelRowKernels *>> sets = {{"plain", &vrx::plainPixelRowKernels()}};
-  if (vrx::vectorPixelRowKernels() != nullptr) sets.emplace_back("vector", vrx::vectorPixelRowKernels());
+  std::vector<std::pair<std::string, const vrx::PixelRowKernels *>> sets;
+  const std::pair<const char *, vrx::PixelRowLevel> levels[] = {
+      {"plain", vrx::PixelRowLevel::plain}, {"ssse3", vrx::PixelRowLevel::ssse3}, {"avx2", vrx::PixelRowLevel::avx2}};
+  for (const auto &[name, level] : levels)
+    if (const vrx::PixelRowKernels *kernels = vrx::pixelRowKernelsAt(level)) sets.emplace_back(name, kernels);
   return sets;
 }
 
