@@ -11,9 +11,9 @@
 #include "../tests/corpus.h"
 
 #include <benchmark/benchmark.h>
+#include <testsupport/cpu_seconds.h>
 #include <dlfcn.h>
 #include <glob.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstring>
@@ -124,30 +124,6 @@ const std::vector<Input> &inputs() {
     return table;
 }
 
-double cpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
-// CPU seconds of one call, the median of a few rounds of repeated calls.
-double secondsPerCall(const std::function<void()> &call) {
-    std::vector<double> rounds;
-    for (int round = 0; round < 5; ++round) {
-        int calls = 0;
-        const double start = cpuSeconds();
-        double elapsed = 0;
-        do {
-            call();
-            ++calls;
-            elapsed = cpuSeconds() - start;
-        } while (elapsed < 0.02);
-        rounds.push_back(elapsed / calls);
-    }
-    std::nth_element(rounds.begin(), rounds.begin() + 2, rounds.end());
-    return rounds[2];
-}
-
 struct Method {
     const char *name;
     int (*compress)(const BYTE *, BYTE *, int);
@@ -178,11 +154,11 @@ void compressWith(benchmark::State &state, const Method &method, const Input &in
     setRatio(state, static_cast<size_t>(packed), input.bytes.size());
     if (zlib().compress2 == nullptr) return;
     Bytes zlibOut(out.size());
-    const double deflate = secondsPerCall([&] {
+    const double deflate = testsupport::cpuSecondsPerCall([&] {
         unsigned long size = zlibOut.size();
         zlib().compress2(zlibOut.data(), &size, input.bytes.data(), input.bytes.size(), 6);
     });
-    state.counters["x_deflate6"] = deflate / secondsPerCall(call);
+    state.counters["x_deflate6"] = deflate / testsupport::cpuSecondsPerCall(call);
 }
 
 void expandWith(benchmark::State &state, const Method &method, const Input &input) {
@@ -201,12 +177,12 @@ void expandWith(benchmark::State &state, const Method &method, const Input &inpu
     Bytes deflated(input.bytes.size() * 2 + 64);
     unsigned long deflatedSize = deflated.size();
     zlib().compress2(deflated.data(), &deflatedSize, input.bytes.data(), input.bytes.size(), 6);
-    const double inflate = secondsPerCall([&] {
+    const double inflate = testsupport::cpuSecondsPerCall([&] {
         unsigned long size = out.size();
         zlib().uncompress(out.data(), &size, deflated.data(), deflatedSize);
         benchmark::ClobberMemory();
     });
-    state.counters["x_inflate"] = inflate / secondsPerCall(call);
+    state.counters["x_inflate"] = inflate / testsupport::cpuSecondsPerCall(call);
 }
 
 void zlibCompress(benchmark::State &state, int level, const Input &input) {
