@@ -4,8 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
 build=build/test
+# The benchmark programs are built here too (never timed) so that they keep compiling.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-  -DVRX_SANITIZE=ON -DVRX_WERROR=ON -DVRX_TESTS=ON >/dev/null
+  -DVRX_SANITIZE=ON -DVRX_WERROR=ON -DVRX_TESTS=ON -DVRX_BENCH=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

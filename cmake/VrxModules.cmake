@@ -84,6 +84,7 @@ function(vrx_add_bench_folders root prefix)
     vrx_module_name(module ${root} ${dir} bench)
     add_executable(${prefix}_${module}_bench ${sources})
     target_link_libraries(${prefix}_${module}_bench PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+    target_include_directories(${prefix}_${module}_bench PRIVATE ${CMAKE_SOURCE_DIR}/tools/testsupport/include)
   endforeach()
 endfunction()
 

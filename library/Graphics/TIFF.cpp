@@ -5,12 +5,14 @@
 #include <vrx32/imagefiles.h>
 #include <vrx32/report.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "Pack16.h"
+#include "PixelRows.h"
 
 namespace {
 
@@ -121,7 +123,9 @@ WHANDLE *readScanlines(TIFF *tif, const Layout &layout) {
       return nullptr;
     }
     BYTE *out = handle->bits + stride * (layout.height - 1 - y);
-    if (layout.photometric == PHOTOMETRIC_RGB) {
+    if (layout.photometric == PHOTOMETRIC_RGB && layout.samples == 3) {
+      vrx::pixelRowKernels().packRgb(row.data(), out, width);
+    } else if (layout.photometric == PHOTOMETRIC_RGB) {
       vrx::packRgbRow(row.data(), width, layout.samples, out);
     } else {
       for (size_t x = 0; x < width; ++x) {
@@ -172,13 +176,12 @@ void fileRow(const WHANDLE *handle, int y, std::vector<BYTE> &out) {
   const BYTE *row = handle->bits + stride * static_cast<size_t>(handle->bm->bmHeight - 1 - y);
   const size_t rowBytes = static_cast<size_t>(handle->bm->bmWidthBytes);
   switch (handle->bm->bmBitsPixel) {
-    case 24:
-      for (size_t i = 0; i + 2 < out.size() && i + 2 < rowBytes; i += 3) {
-        out[i] = row[i + 2];
-        out[i + 1] = row[i + 1];
-        out[i + 2] = row[i];
-      }
+    case 24: {
+      const size_t pixels = std::min(out.size(), rowBytes) / 3;
+      std::memcpy(out.data(), row, 3 * pixels);
+      vrx::pixelRowKernels().swapRedBlue(out.data(), pixels);
       break;
+    }
     case 4:
       for (size_t x = 0; x < out.size() && x / 2 < rowBytes; ++x)
         out[x] = (x & 1) ? row[x / 2] & 0x0F : row[x / 2] >> 4;
