@@ -1,4 +1,5 @@
 #include <mmsystem.h>
+#include <windows.h>
 #include <winlayer/layer.h>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,23 @@ TEST(TimerCaps, RangeAndBadArguments) {
   EXPECT_EQ(timeEndPeriod(1), static_cast<MMRESULT>(TIMERR_NOERROR));
   EXPECT_EQ(timeBeginPeriod(0), static_cast<MMRESULT>(TIMERR_NOCANDO));
   EXPECT_EQ(timeEndPeriod(caps.wPeriodMax + 1), static_cast<MMRESULT>(TIMERR_NOCANDO));
+}
+
+TEST(TimerClock, CountsMillisecondsAtTheLayersPace) {
+  const DWORD tickBefore = GetTickCount();
+  const DWORD before = timeGetTime();
+  EXPECT_LE(tickBefore, before);
+  sleepMs(50);
+  const DWORD after = timeGetTime();
+  EXPECT_GE(after - before, 50u);
+  EXPECT_LE(after, GetTickCount());
+
+  WinLayerSetPace(10);
+  const DWORD fastStart = timeGetTime();
+  sleepMs(30);
+  const DWORD fastElapsed = timeGetTime() - fastStart;
+  WinLayerSetPace(1);
+  EXPECT_GE(fastElapsed, 300u);
 }
 
 TEST(TimerEvents, RefusesWhatCannotRun) {
