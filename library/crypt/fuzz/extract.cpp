@@ -7,8 +7,6 @@
 #include <vrx32.h>
 #include <winlayer/agent.h>
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,15 +24,12 @@ std::string workFolder() {
   return folder;
 }
 
-// Extraction needs a key file loaded once; key paths are upper-cased, so it
-// is saved relative to the work folder.
+// Extraction needs a key file loaded once.
 void loadAnyKey() {
-  char previous[4096];
-  if (getcwd(previous, sizeof previous) == nullptr || chdir(workFolder().c_str()) != 0) std::abort();
-  char name[16] = "fuzz";  // room for the extension
-  VRXSaveKey(name, VRXVORLIX0);
-  if (chdir(previous) != 0) std::abort();
-  CryptoboxKey *key = VRXLoadKey((workFolder() + "/FUZZ.KEY").c_str());
+  std::string path = workFolder() + "/fuzz";
+  path.resize(path.size() + 4, '\0');  // room for the extension
+  VRXSaveKey(path.data(), VRXVORLIX0);
+  CryptoboxKey *key = VRXLoadKey((workFolder() + "/fuzz.KEY").c_str());
   if (key == nullptr) std::abort();
   GlobalFree(key);
 }
