@@ -8,13 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../Image/Pixelblock.h"
+
 namespace {
 
 constexpr char module[] = "Graphics/BMP";
 constexpr int headerBytes = 54;
-// Bounds a file's picture far beyond any real one, so its block size fits.
+// The width is stored in 16 bits.
 constexpr int maxSide = 0x7FFF;
-constexpr long long maxPixels = 1LL << 26;
 
 void warn(const char *function, int line, const char *message) {
   VRXWarningex(module, line, function, message, static_cast<int>(GetLastError()));
@@ -154,7 +155,7 @@ WHANDLE *VRXReadBMP(const char *path) {
   // A 1-bit row is whole bytes of 8 pixels, other rows a multiple of 4 pixels.
   const int width = header.depth == 1 ? (header.width + 7) & ~7 : (header.width + 3) & ~3;
   const int rowBytes = width * header.depth / 8;
-  usable = usable && static_cast<long long>(width) * header.height <= maxPixels;
+  usable = usable && vrx::filePictureFits(width, header.height);
   BYTE *block = usable ? readPixels(file, header, rowBytes) : nullptr;
   std::fclose(file);
   if (block == nullptr) {

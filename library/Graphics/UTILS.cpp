@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "UTILSblock.h"
+#include "../Image/Pixelblock.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "../Windows/Whandlerecord.h"
+#include "../Image/Whandlerecord.h"
 
 namespace {
 
