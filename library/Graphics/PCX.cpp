@@ -1,5 +1,5 @@
-// PCX files: reading 1-, 4- and 8-bit (and three-plane 24-bit) pictures into
-// 16-bit handles, writing handles as three-plane 24-bit files.
+// PCX files: reading 1-, 4- and 8-bit and 24-bit (three planes, or one plane
+// of blue, green, red pixels) pictures into 16-bit handles, writing handles as three-plane 24-bit files.
 #include <vrx32/compress.h>
 #include <vrx32/convert.h>
 #include <vrx32/imagefiles.h>
@@ -122,7 +122,7 @@ WHANDLE *VRXReadPCX(const char *path) {
   const int depth = planes == 3 && bits == 8 ? 24 : bits;
   const int rowBytes = width * depth / 8;
   const bool usable = xSize > 0 && height > 0 &&
-                      (planes == 1 ? bits == 1 || bits == 4 || bits == 8 : depth == 24) &&
+                      (planes == 1 ? bits == 1 || bits == 4 || bits == 8 || bits == 24 : depth == 24) &&
                       lineBytes >= (planes == 3 ? width : rowBytes) &&
                       vrx::filePictureFits(width, height);
   BYTE *block = usable ? decode(file, height, lineBytes, planes, rowBytes) : nullptr;
