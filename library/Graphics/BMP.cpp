@@ -13,7 +13,8 @@
 namespace {
 
 constexpr char module[] = "Graphics/BMP";
-constexpr int headerBytes = 54;
+constexpr int fileHeaderBytes = 14;
+constexpr int headerBytes = 54;  // with the classic 40-byte information header
 // The width is stored in 16 bits.
 constexpr int maxSide = 0x7FFF;
 
@@ -144,6 +145,11 @@ WHANDLE *VRXReadBMP(const char *path) {
   }
   BYTE palette[768] = {};
   if (usable && header.depth >= 2 && header.depth <= 8) {
+    // The colour table follows the information header, whose own size says
+    // where it ends: the larger headers that tools write today outgrow 40 bytes.
+    const unsigned infoBytes = readDword(raw + 14);
+    if (infoBytes > headerBytes - fileHeaderBytes)
+      usable = std::fseek(file, long{fileHeaderBytes} + long{infoBytes}, SEEK_SET) == 0;
     BYTE entry[4];
     for (int i = 0; i < (1 << header.depth) && usable; ++i) {
       usable = std::fread(entry, 1, 4, file) == 4;
