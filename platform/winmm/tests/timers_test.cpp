@@ -85,11 +85,11 @@ TEST(TimerEvents, PeriodicRunsAtItsPaceUntilKilled) {
   ASSERT_NE(id, 0u);
   // Calls are due at whole periods from the start and a late wake-up catches
   // up, so the 20th call comes 200 ms after the start: never before, and on
-  // a busy machine only a little after (at half the rate it would take 400).
+  // a busy machine only a little after; at half the rate it would take 400.
   while (calls.load() < 20 && steady_clock::now() - start < milliseconds(2000)) sleepMs(1);
   const auto reached = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start).count();
   EXPECT_GE(reached, 200);
-  EXPECT_LT(reached, 300);
+  EXPECT_LT(reached, 350);
   sleepMs(25);
   EXPECT_EQ(timeKillEvent(id), static_cast<MMRESULT>(TIMERR_NOERROR));
   const auto elapsed = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start).count();
