@@ -10,7 +10,7 @@ packages=(
   libtiff-dev libjpeg-dev libgif-dev libpng-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev libcairo2-dev
   fonts-dejavu-core fonts-liberation2
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   imagemagick python3-pil
   wordnet-base
 )

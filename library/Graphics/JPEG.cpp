@@ -12,14 +12,13 @@
 // The IJG header expects the stdio types declared before it.
 #include <jpeglib.h>
 
+#include "../Image/Pixelblock.h"
 #include "Pack16.h"
 
 namespace {
 
 constexpr char module[] = "Graphics/Jpeg";
 constexpr char errorModule[] = "Graphics/Jpeg/Jerror";
-// Far beyond any real picture; keeps a forged header from asking for gigabytes.
-constexpr long long maxPixels = 1LL << 26;
 // The JFIF marker must start within the first 49 bytes.
 constexpr size_t markerStarts = 49;
 
@@ -77,8 +76,7 @@ WHANDLE *decode(FILE *file) {
   // Four bytes a pixel let the rows be packed a word at a time.
   codec.out_color_space = JCS_EXT_RGBX;
   jpeg_start_decompress(&codec);
-  const long long pixels = static_cast<long long>(codec.output_width) * codec.output_height;
-  if (codec.output_components != 4 || pixels <= 0 || pixels > maxPixels) {
+  if (codec.output_components != 4 || !vrx::filePictureFits(codec.output_width, codec.output_height)) {
     jpeg_destroy_decompress(&codec);
     return nullptr;
   }

@@ -11,14 +11,13 @@
 #include <cstring>
 #include <vector>
 
+#include "../Image/Pixelblock.h"
 #include "Pack16.h"
 #include "PixelRows.h"
 
 namespace {
 
 constexpr char module[] = "Graphics/TIFF";
-// Far beyond any real picture; keeps a forged header from asking for gigabytes.
-constexpr long long maxPixels = 1LL << 26;
 // No picture the reader takes needs more than 4 bytes a pixel; a wider
 // scanline is refused before anything is sized from it.
 constexpr tmsize_t blockBytesPerPixel = 4;
@@ -100,8 +99,7 @@ bool usableLayout(const Layout &layout) {
 // straight into the handle's stored rows, which are bottom-up.
 WHANDLE *readScanlines(TIFF *tif, const Layout &layout) {
   const tmsize_t scanline = TIFFScanlineSize(tif);
-  const long long pixels = static_cast<long long>(layout.width) * layout.height;
-  if (!usableLayout(layout) || pixels <= 0 || pixels > maxPixels || scanline <= 0 ||
+  if (!usableLayout(layout) || !vrx::filePictureFits(layout.width, layout.height) || scanline <= 0 ||
       scanline > blockBytesPerPixel * static_cast<tmsize_t>(layout.width))
     return nullptr;
   WHANDLE *handle = VRXNewWhandle(static_cast<int>(layout.width), static_cast<int>(layout.height), 16, nullptr);

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "../Image/Pixelblock.h"
 #include "PixelRows.h"
-#include "UTILSblock.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Sending a CGI query string as a GET and taking back the answer page.
 #include "InternetFetch.h"
 #include "InternetReports.h"
+#include "../util/long32.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +46,7 @@ bool queryText(HINTERNET request, DWORD level, char (&buffer)[512]) {
 
 void keepStatus(HINTERNET request) {
   char buffer[512];
-  VRXInternetStatusCode = queryText(request, HTTP_QUERY_STATUS_CODE, buffer) ? static_cast<int>(std::atol(buffer)) : 0;
+  VRXInternetStatusCode = queryText(request, HTTP_QUERY_STATUS_CODE, buffer) ? vrx::strtol32(buffer, 10) : 0;
   if (!queryText(request, HTTP_QUERY_STATUS_TEXT, buffer)) buffer[0] = '\0';
   std::size_t phrase = strnlen(buffer, 125);
   std::memcpy(VRXInternetStatusText, buffer, phrase);

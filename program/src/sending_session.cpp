@@ -52,7 +52,8 @@ void finish(SessionEnd how) {
   endChanged.notify_all();
 }
 
-// Step 14: the end of a session that wrote no report.
+// Ends a session that stopped before it wrote a report: the handles close
+// and the sending flag drops.
 void endEarly(SessionEnd how) {
   sendingFlag = 0;
   closeHandles();
@@ -163,7 +164,7 @@ void runSession() {
       return endEarly(SessionEnd::canceled);
     }
     if (engineTaken(*form, engine)) {
-      reportEntryHead(kSubmissions[engine].reportImage);
+      reportEntryHead(kEngines[engine].submission.reportImage);
       if (submit(engine, *form, world, view) != 0 || sendingFlag == 0) break;
       reportEntryTail();
     } else if (!writeSkipPage(engine)) {

@@ -19,10 +19,7 @@ namespace vorlix {
 namespace {
 
 constexpr size_t kWorkBufferSize = 32000;
-constexpr char kSendingInfo[] = "Sending info please wait...\r\n";
 constexpr char kNotEnoughMemory[] = "Internal Error :Not enough memory\r\n";
-
-enum { k555 = 0, kWebCrawler = 7, kBizWiz = 8, kLinkStar = 10, kLinkMonster = 14 };
 
 // The request is built here and then holds the page's text; the library
 // cuts it in place, so it is a buffer of the program's own.
@@ -49,26 +46,6 @@ void extractText(std::vector<char> &page, const SiteForm &form) {
 
 }  // namespace
 
-const Submission kSubmissions[kEngineCount] = {
-    {167, "555-1212\r\n", kSendingInfo, 0, "proc555.htm", "proc555.htm", "555-1212.JPG"},
-    {103, "YAHOO\r\n", kSendingInfo, 0, "yahoo.htm", "yahoo.htm", "yahoo.JPG"},
-    {114, "ALTAVISTA\r\n", kSendingInfo, 1, "altavista.htm", "altavista.htm", "altavista.JPG"},
-    {106, "EXCITE\r\n", kSendingInfo, 1, "excite.htm", "excite.htm", "excite.JPG"},
-    {108, "HOTBOT\r\n", nullptr, 0, "hotbot.htm", "hotbot.htm", "hotbot.JPG"},
-    {110, "LYCOS\r\n", kSendingInfo, 1, "lycos.htm", "lycos.htm", "lycos.JPG"},
-    {112, "OPEN TEXT\r\n", kSendingInfo, 0, "opentext.htm", "opentext.htm", "opentext.JPG"},
-    {122, "WEBCRAWLER\r\n", kSendingInfo, 0, "webcrawler.htm", "webcrawler.htm", "webcrawler.JPG"},
-    {133,
-     "BIZWIZ\r\n\r\n---------------------------------------------------------------\r\nPULSE\r\n",
-     kSendingInfo, 0, "bizwiz.htm", "bizwiz.htm", "bizwiz.JPG"},
-    {137, "INFOSPACE\r\n", "Sending infos please wait...\r\n", 0, "infospace.htm", "infospace.htm", "infospace.JPG"},
-    {140, "LINKSTAR\r\n", kSendingInfo, 0, "linkstar.htm", "linkstar.htm", "linkstar.JPG"},
-    {207, "INFOSEEK ULTRA (beta)\r\n", nullptr, 0, "infoseekultra.htm", "infoseek.htm", "infoseek.JPG"},
-    {141, "MALLPARK\r\n", kSendingInfo, 0, "mallpark.htm", "mallpark.htm", "mallpark.JPG"},
-    {138, "INFOHIWAY\r\n", kSendingInfo, 0, "infohiway.htm", "infohiway.htm", "infohiway.JPG"},
-    {333, "LINK MONSTER\r\n", kSendingInfo, 0, "linkmonster.htm", "linkmonster.htm", "Linkmonster.JPG"},
-};
-
 bool engineTaken(const SiteForm &form, int engine) {
   const Engine &entry = kEngines[engine];
   if (flag(form, entry.sendFlag) != 1) return false;
@@ -76,7 +53,7 @@ bool engineTaken(const SiteForm &form, int engine) {
 }
 
 int submit(int engine, SiteForm &form, const OutsideWorld &world, const SessionView &view) {
-  const Submission &submission = kSubmissions[engine];
+  const Submission &submission = kEngines[engine].submission;
   const char *host = world.engineHosts[engine].c_str();
   if (view.showLogo) view.showLogo(submission.logo);
   logText("\r\n");
@@ -127,7 +104,7 @@ int submit(int engine, SiteForm &form, const OutsideWorld &world, const SessionV
 bool writeSkipPage(int engine) {
   std::vector<char> empty;
   if (!readWholeFile(programFile("empty.htm"), empty)) return false;
-  VRXBsave(programFile(kSubmissions[engine].skipPage).c_str(), empty.data(), static_cast<int>(empty.size()));
+  VRXBsave(programFile(kEngines[engine].submission.skipPage).c_str(), empty.data(), static_cast<int>(empty.size()));
   return true;
 }
 

@@ -1,5 +1,4 @@
-// The fifteen submitters: one routine driven by a table of what differs
-// between the engines.
+// The fifteen submitters: one routine driven by the engine table.
 #ifndef VORLIX_SUBMITTER_H
 #define VORLIX_SUBMITTER_H
 
@@ -9,18 +8,6 @@
 #include "site_form.h"
 
 namespace vorlix {
-
-struct Submission {
-  int logo;                 // bitmap resource id
-  const char *logName;      // the engine's name line(s) in the log
-  const char *sendingLine;  // "Sending info please wait...\r\n" or a variant; null for none
-  int encoding;             // third argument of VRXInternetCGIPost
-  const char *answerPage;   // file name in the program directory
-  const char *skipPage;     // the copy of empty.htm when the engine is not taken
-  const char *reportImage;  // picture of the report entry
-};
-
-extern const Submission kSubmissions[kEngineCount];
 
 // Whether the engine is taken in this session: its send flag is on and its
 // address is not empty (LinkMonster goes with an empty address too).

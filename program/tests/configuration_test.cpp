@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "configuration.h"
@@ -67,13 +68,36 @@ TEST(ConfigurationParse, ListsLongerThanTheirSlotsKeepSixteenEntries) {
   EXPECT_STREQ(config.siteWeb, "http://after.test/");
 }
 
+// The fields a truncated text can reach, as one line to compare.
+std::string reached(const Configuration &config) {
+  return "sites " + std::to_string(config.siteCount) + " [" + config.sites[0] + "|" + config.sites[1] + "] web [" +
+         config.siteWeb + "] v1 " + std::to_string(config.version1) + " [" + config.version1Url + "] infos " +
+         std::to_string(config.infoCount);
+}
+
 TEST(ConfigurationParse, TruncatedTextNeverReadsPastItsEnd) {
-  const char *texts[] = {"[SITE", "[SITE]", "[SITE]\r\n3\r\nonly", "[VERSIONS1]\r\n9", "[INFOS]\r\n"};
-  for (const char *text : texts) {
+  const struct {
+    const char *text;
+    const char *expected;
+  } cases[] = {
+      {"[SITE", "sites 0 [|] web [] v1 16 [] infos 16"},
+      {"[SITE]", "sites 0 [|] web [] v1 16 [] infos 16"},
+      {"[SITE]\r\n3\r\nonly", "sites 3 [only|] web [] v1 16 [] infos 16"},
+      {"[SITEWEB]\r\nhttp://cut", "sites 16 [|] web [http://cut] v1 16 [] infos 16"},
+      {"[VERSIONS1]\r\n9", "sites 16 [|] web [] v1 9 [] infos 16"},
+      {"[VERSIONS1]\r\n12\r\nhttp://v", "sites 16 [|] web [] v1 12 [http://v] infos 16"},
+      {"[INFOS]\r\n", "sites 16 [|] web [] v1 16 [] infos 0"},
+  };
+  for (const auto &c : cases) {
+    // A block of exactly the text's bytes, without a terminator, so that the
+    // sanitizer catches a read of one byte past it.
+    const size_t length = std::strlen(c.text);
+    std::unique_ptr<char[]> block(new char[length]);
+    std::memcpy(block.get(), c.text, length);
     Configuration config;
-    parseConfiguration(text, std::strlen(text), config);
+    parseConfiguration(block.get(), length, config);
+    EXPECT_EQ(reached(config), c.expected) << c.text;
   }
-  EXPECT_EQ(parsed("[VERSIONS1]\r\n9").version1, 9);
 }
 
 class ConfigurationFiles : public ::testing::Test {

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,7 +28,6 @@
 #include "maker_site.h"
 #include "options.h"
 #include "report.h"
-#include "requests.h"
 #include "sending_session.h"
 #include "session_log.h"
 #include "site_form.h"
@@ -43,20 +41,6 @@ namespace {
 
 constexpr char kEmptyPage[] = "<HTML><BODY>not sent</BODY></HTML>";
 constexpr char kNoAnswerPage[] = "<HTML><BODY>no answer</BODY></HTML>";
-
-// The request object as the internet client sends it.
-std::string escaped(const std::string &request, int encoding) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string object;
-  for (unsigned char byte : request) {
-    if (byte == ' ' || byte == '\r' || byte == '\n') object += '+';
-    else if (encoding != 1 || std::isalnum(byte) || byte == '=' || byte == '+' || byte == '?' || byte == '&')
-      object += static_cast<char>(byte);
-    else
-      object += {'%', kHex[byte >> 4], kHex[byte & 15]};
-  }
-  return object;
-}
 
 std::string makerConfig(int version, const std::string &infos) {
   return "[SITE]\r\n1\r\n@HOST@\r\n[SITEWEB]\r\nhttp://@HOST@/~zeph/VORLIX/\r\n[VERSIONS1]\r\n" +
@@ -144,16 +128,6 @@ class Session : public ::testing::Test {
     return lastSessionEnd();
   }
 
-  // Every request of the form, as the internet client sends it.
-  std::vector<std::string> expectedRequestLines() const {
-    std::vector<std::string> lines;
-    for (int engine = 0; engine < kEngineCount; ++engine)
-      for (int step = 0; step < requestCount(engine); ++step)
-        lines.push_back("GET " + escaped(buildRequest(engine, step, form, world.addresses), kSubmissions[engine].encoding) +
-                        " HTTP/1.0");
-    return lines;
-  }
-
   std::vector<std::string> engineRequestLines() const {
     std::vector<std::string> lines;
     for (const std::string &line : server.requestLines()) {
@@ -184,13 +158,53 @@ TEST_F(Session, EveryEngineGetsItsRequestLineByteForByte) {
   fillForm();
   ASSERT_EQ(run(), SessionEnd::completed) << logText();
 
-  const std::vector<std::string> expected = expectedRequestLines();
+  // Written out whole: blanks become plus signs, and the engines that ask
+  // for it get every other byte but = + ? & escaped.
+  const std::vector<std::string> expected = {
+      "GET /cgi-shl/dbml.exe?Template=/maazdocs/addbiz/nextcat.dbm&CategoryOne_required=Zoos"
+        "&next=one HTTP/1.0",
+      "GET /cgi-shl/dbml.exe?Template=/maazdocs/addbiz/includes/ck_out.dbm&CategoryOne_required=Zoos"
+        "&YourName_required=Ann+Lee&YourEmail_required=ann@site.test&GlobalAC=100&CompanyName=Lee+&+Sons"
+        "&NameOfOrg=Lee+&+Sons&Street&City=&StateProvince=&ZipPostalCode=&Country=&keywords="
+        "&Description=Songs,+tapes:+and+more&ContactYesNo=Yes HTTP/1.0",
+      "GET /cgi-shl/dbml.exe?Template=/maazdocs/addbiz/includes/thanks.dbm&DateTime=CurrentDateTime"
+        "&CompanyName=Lee+&+Sons&URL=http://my+site.test/a&b&CategoryOne=Zoos&GlobalAC=100&OneAC=&TwoAC="
+        "&ThreeAC=&Street&City=&StateProvince=&ZipPostalCode=&Country=&YourName=Ann+Lee"
+        "&YourEmail=ann@site.test&ContactYesNo=Yes&keywords=&NameOfOrg=Lee+&+Sons"
+        "&Description=Songs,+tapes:+and+more HTTP/1.0",
+      "GET /fast/add?category=Arts/Design&title=Rock+&+Roll&url=http://my+site.test/a&b&city=&state="
+        "&country=&comments=Songs,+tapes:+and+more&name=Ann+Lee&email=ann@site.test&class=Add&pass=1 HTTP/1.0",
+      "GET %2fcgi%2dbin%2fnewurl?q=http%3a%2f%2fmy+site%2etest%2fa&b HTTP/1.0",
+      "GET %2fcgi%2finfo%2ecgi?url=http%3a%2f%2fmy+site%2etest%2fa&b&MessageType=addsite"
+        "&path=%2fquery%2eHTMLBUF&form=1&display=excite HTTP/1.0",
+      "GET /addurl.html?newurl=http://my+site.test/a&b HTTP/1.0",
+      "GET %2fcgi%2dbin%2fregister?query=http%3a%2f%2fmy+site%2etest%2fa&b HTTP/1.0",
+      "GET /cgi-bin/submit?submission=http://my+site.test/a&b&gentle=gentle HTTP/1.0",
+      "GET /cgi-bin/addURL.cgi?URLS=http://my+site.test/a&b HTTP/1.0",
+      "GET /cgi-bin/rbox/addform.pl?to=biz@rcpt&Subject=Clickit's+Add-a-Link&location=/touch/addthnx.htm"
+        "&from=ann@site.test&url=http://my+site.test/a&b&ContentofURL=Songs,+tapes:+and+more"
+        "&PULSEService=Executive+Job+Search+&+Recruiting+&category=Technology&category=Finances"
+        "&category=Monetary&category=Manufactured+Goods&business=y&consumer=y&direct=y&classified=y&KeyWords="
+        "&firstname=Ann+Lee&lastname=Ann+Lee&title=Rock+&+Roll&company=Lee+&+Sons&address=&city=&state="
+        "&country=&zip=&tel=&fax=&correction= HTTP/1.0",
+      "GET /homepage?title=Rock+&+Roll&url=http://my+site.test/a&b&keywords=&org=Lee+&+Sons&city=&state="
+        "&country=&name=Ann+Lee&name=Ann+Lee&email=ann@site.test&descrip=Songs,+tapes:+and+more HTTP/1.0",
+      "GET /linkstar/bin/submit-ecard?SUBMIT_newid=Submit+anyway&C_ADDRESS1=&C_ADDRESS2=++"
+        "&C_CATEGORY=++,++,++,++,++,++,++,++&C_CITY=&C_COMPANY=Lee+&+Sons&C_COUNTRY=ANYAR"
+        "&C_DESC=Songs,+tapes:+and+more&C_EMAIL=ann@site.test&C_FAX=&C_HOME=http://my+site.test/a&b&C_ID="
+        "&C_MAINT=ann@site.test&C_NAME=Ann+Lee&C_NAMET=Rock+&+Roll&C_ORIGIN=VORLIX&C_PHONE=&C_STATE=&C_TOLL="
+        "&C_ZIP=&MODE=&SUBMIT=yes&form=ecard HTTP/1.0",
+      "GET /AddURL?url=http://my+site.test/a&b HTTP/1.0",
+      "GET /cgi-bin/submph22.pl?&company=Lee+&+Sons&site=Rock+&+Roll&description=Songs,+tapes:+and+more"
+        "&url=http://my+site.test/a&b&keywords=&sendto=ann@site.test&company=Lee+&+Sons&name=Ann+Lee&city="
+        "&state=&country=&mallname=&recipient=mall@rcpt&subject=Sample+Form HTTP/1.0",
+      "GET /docs/addlist.cgi?name=Ann+Lee&email=ann@site.test&form=webupdate+&url=http://my+site.test/a&b"
+        "&pname=Rock+&+Roll&desc=Songs,+tapes:+and+more&keyw=&city=&state=&country=Afghanistan&wr=w"
+        "&alert=been+here+done+that HTTP/1.0",
+      "GET /cgibin/zyview.cgi/D=newlinks/V=add_commit?URL=http://my+site.test/a&b&TITLE=Rock+&+Roll"
+        "&DESCRIPTION=Songs,+tapes:+and+more HTTP/1.0",
+  };
   EXPECT_EQ(engineRequestLines(), expected);
-  // Two anchors written out: the escaped form and the plain one.
-  EXPECT_EQ(expected[7], "GET %2fcgi%2dbin%2fregister?query=http%3a%2f%2fmy+site%2etest%2fa&b HTTP/1.0");
-  EXPECT_EQ(expected.back(),
-            "GET /cgibin/zyview.cgi/D=newlinks/V=add_commit?URL=http://my+site.test/a&b&TITLE=Rock+&+Roll"
-            "&DESCRIPTION=Songs,+tapes:+and+more HTTP/1.0");
 
   const std::string report = readFile(home.file("report.htm"));
   EXPECT_NE(report.find("<P>CLIENT&nbsp;:Lee & Sons</P><P>URL&nbsp;:http://my site.test/a&b</P>"), std::string::npos);
@@ -218,8 +232,8 @@ TEST_F(Session, LogOfAOneEngineSessionReadsAsDocumented) {
 
 TEST_F(Session, NoEngineSelectedWritesSkipPagesAndAnEmptyReport) {
   ASSERT_EQ(run(), SessionEnd::completed);
-  for (const Submission &submission : kSubmissions)
-    EXPECT_EQ(readFile(home.file(submission.skipPage)), kEmptyPage) << submission.skipPage;
+  for (const Engine &engine : kEngines)
+    EXPECT_EQ(readFile(home.file(engine.submission.skipPage)), kEmptyPage) << engine.submission.skipPage;
   const std::string report = readFile(home.file("report.htm"));
   EXPECT_EQ(report.find("HEIGHT=60"), std::string::npos);
   EXPECT_NE(report.find("<P>URL&nbsp;:</P><P>&nbsp;</P></UL></BODY></HTML>"), std::string::npos);
@@ -397,9 +411,18 @@ TEST_F(Session, ChoicesMadeInTheEngineDialogsAreSent) {
   winlayer::agent::setDialogHandler(nullptr);
   ASSERT_EQ(run(), SessionEnd::completed) << logText();
 
-  EXPECT_EQ(engineRequestLines(), expectedRequestLines());
-
   const auto request = [this](int engine, int step) { return buildRequest(engine, step, form, world.addresses); };
+  // These six directories get their requests as built, blanks sent as plus signs.
+  std::string received;
+  for (const std::string &line : engineRequestLines()) received += line + "\n";
+  for (const auto &[engine, steps] : {std::pair{0, 3}, {1, 1}, {8, 1}, {10, 1}, {12, 1}, {13, 1}}) {
+    for (int step = 0; step < steps; ++step) {
+      std::string sent = "GET " + request(engine, step) + " HTTP/1.0\n";
+      std::replace(sent.begin() + 4, sent.end() - 10, ' ', '+');
+      EXPECT_NE(received.find(sent), std::string::npos) << sent;
+    }
+  }
+
   EXPECT_NE(request(1, 0).find("?category=Computers_and_Internet/"), std::string::npos) << request(1, 0);
   EXPECT_NE(request(0, 2).find("&CategoryOne=W"), std::string::npos) << request(0, 2);
   EXPECT_NE(request(12, 0).find("&mallname=" + std::string(kMallparkCategories[0]) + "&"), std::string::npos);

@@ -160,19 +160,19 @@ TEST_F(ListBox, FillsADialogsListFromAFolderAndPattern) {
   ASSERT_NE(shown, nullptr);
   testsupport::TempDir folder;
   for (const char *name : {"one.vlx", "two.vlx", "other.txt"}) testsupport::writeFile(folder.file(name), "x");
-  char spec[256];
-  std::snprintf(spec, sizeof spec, "%s", folder.file("*.vlx").c_str());
-  ASSERT_EQ(DlgDirListA(parent, spec, 1100, 1101, DDL_READWRITE), 1);
+  char pattern[256];
+  std::snprintf(pattern, sizeof pattern, "%s", folder.file("*.vlx").c_str());
+  ASSERT_EQ(DlgDirListA(parent, pattern, 1100, 1101, DDL_READWRITE), 1);
   EXPECT_EQ(entries(), (std::vector<std::string>{"one.vlx", "two.vlx"}));
-  EXPECT_STREQ(spec, "*.vlx");
+  EXPECT_STREQ(pattern, "*.vlx");
   char absolute[PATH_MAX];
   ASSERT_NE(realpath(folder.path().c_str(), absolute), nullptr);
   char text[PATH_MAX] = {};
   GetWindowTextA(shown, text, sizeof text);
   EXPECT_STREQ(text, absolute);
 
-  std::snprintf(spec, sizeof spec, "%s", folder.file("missing/*.vlx").c_str());
-  EXPECT_EQ(DlgDirListA(parent, spec, 1100, 1101, DDL_READWRITE), 0);
+  std::snprintf(pattern, sizeof pattern, "%s", folder.file("missing/*.vlx").c_str());
+  EXPECT_EQ(DlgDirListA(parent, pattern, 1100, 1101, DDL_READWRITE), 0);
   EXPECT_EQ(send(LB_GETCOUNT), 2);  // a failed listing leaves the list alone
 }
 
