@@ -100,23 +100,6 @@ bool insideClientArea(HWND control, POINT screen) {
   return PtInRect(&client, screen) != FALSE;
 }
 
-// The deepest visible, enabled child under a point (client coordinates of `window`).
-HWND childAt(HWND window, POINT point) {
-  for (HWND child : childrenOf(window)) {
-    WindowPtr record = windowOf(child);
-    if (!record || !(record->style & WS_VISIBLE) || (record->style & WS_DISABLED)) continue;
-    if (!PtInRect(&record->rect, point)) continue;
-    if (callProcedure(child, WM_NCHITTEST, 0, 0) == -1) continue;  // transparent, like plain statics
-    POINT inner = point;
-    RECT client = clientRectOf(*record);
-    inner.x -= record->rect.left + client.left;
-    inner.y -= record->rect.top + client.top;
-    HWND deeper = childAt(child, inner);
-    return deeper != nullptr ? deeper : child;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void setDialogHandler(std::function<void(HWND)> handler) {
@@ -139,7 +122,7 @@ bool click(HWND control) {
 
 bool clickAt(HWND window, int x, int y) {
   return runOnWindowThread(window, [window, x, y]() -> LRESULT {
-           HWND target = childAt(window, {x, y});
+           HWND target = deepestChildAt(window, {x, y});
            if (menuTakesClick(target != nullptr ? target : window)) return TRUE;
            if (target == nullptr) {
              closeDropDownsOutside(window);

@@ -1,8 +1,8 @@
 // Snapshots: a dialog saved as PNG shows its frame, caption and controls.
 // A few pixels are checked rather than a golden image, so that font
 // rendering may change without breaking the test.
-#include <png.h>
 #include <testsupport/files.h>
+#include <testsupport/picture.h>
 #include <winlayer/agent.h>
 
 #include <cstdlib>
@@ -15,26 +15,8 @@
 
 namespace {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;  // 0xRRGGBB
-  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-Picture readPng(const std::string &path) {
-  Picture picture;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return picture;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  for (size_t i = 0; i + 2 < bytes.size(); i += 3)
-    picture.pixels.push_back((bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2]);
-  return picture;
-}
+using testsupport::Picture;
+using testsupport::readPng;
 
 INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
