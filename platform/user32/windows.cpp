@@ -59,7 +59,8 @@ void freeWindow(HWND handle) {
   if (!window) return;
   callProcedure(handle, WM_NCDESTROY, 0, 0);
   window->destroyed = true;
-  if (window->dialog && !window->dialog->quiet) winlayer::agent::record({"Dialog", window->text, "closed", ""});
+  if (window->dialog && !window->dialog->quiet)
+    winlayer::agent::record({"Dialog", window->text, "closed", window->dialog->endedHow});
   forgetWindowInFocus(handle);
   dropMessagesFor(handle);
   unlink(*window);
@@ -254,9 +255,13 @@ BOOL WINAPI DestroyWindow(HWND handle) {
   if (window->parent != nullptr && !(window->exStyle & WS_EX_NOPARENTNOTIFY))
     callProcedure(window->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, window->id),
                   reinterpret_cast<LPARAM>(handle));
-  if (activeOfThread() == handle) setActiveOfThread(window->owner);
+  // The owner of a closing active window becomes active as activation does,
+  // with WM_ACTIVATE, so a dialog under a message box gets its focus back.
+  const bool wasActive = activeOfThread() == handle;
+  if (wasActive) setActiveOfThread(nullptr);
   sendDestroy(handle);
   freeWindow(handle);
+  if (wasActive && window->owner != nullptr && IsWindow(window->owner)) SetActiveWindow(window->owner);
   return TRUE;
 }
 
