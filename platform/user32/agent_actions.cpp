@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "agent_notes.h"
 #include "controls.h"
 #include "dialog.h"
 #include "menu.h"
@@ -75,8 +76,10 @@ bool clickOnThread(HWND control) {
   GetClientRect(control, &client);
   const LPARAM point = MAKELPARAM(client.right / 2, client.bottom / 2);
   movePointer(control, client.right / 2, client.bottom / 2);
+  noteClickBefore(control);
   callProcedure(control, WM_LBUTTONDOWN, MK_LBUTTON, point);
   if (IsWindow(control)) callProcedure(control, WM_LBUTTONUP, 0, point);
+  noteClickAfter(control);
   return true;
 }
 
@@ -150,6 +153,7 @@ bool type(HWND control, const std::string &text) {
              if (!IsWindowEnabled(control)) return FALSE;
              if (GetFocus() != control) focusDialogControl(topLevelOf(control), control);
            }
+           noteTyping(control != nullptr ? control : GetFocus(), text);
            for (char c : text) deliverKey(keyOf(c), characterOf(c));
            return TRUE;
          }) != 0;

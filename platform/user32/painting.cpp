@@ -298,8 +298,10 @@ HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
     window->frameDirty = false;
     callProcedure(handle, WM_NCPAINT, 1, 0);
   }
-  // Drawing stays inside the invalid part, so children elsewhere keep their pixels.
-  HDC dc = surfaceDC(handle, true, &window->update);
+  // Drawing stays inside the invalid part, so children elsewhere keep their
+  // pixels; called outside WM_PAINT, with nothing invalid, it draws anywhere,
+  // as the library's blits expect.
+  HDC dc = surfaceDC(handle, true, IsRectEmpty(&window->update) ? nullptr : &window->update);
   *paint = {};
   paint->hdc = dc;
   paint->rcPaint = window->update;
