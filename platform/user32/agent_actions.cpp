@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "agent_notes.h"
 #include "controls.h"
 #include "dialog.h"
 #include "menu.h"
@@ -75,8 +76,10 @@ bool clickOnThread(HWND control) {
   GetClientRect(control, &client);
   const LPARAM point = MAKELPARAM(client.right / 2, client.bottom / 2);
   movePointer(control, client.right / 2, client.bottom / 2);
+  noteClickBefore(control);
   callProcedure(control, WM_LBUTTONDOWN, MK_LBUTTON, point);
   if (IsWindow(control)) callProcedure(control, WM_LBUTTONUP, 0, point);
+  noteClickAfter(control);
   return true;
 }
 
@@ -98,23 +101,6 @@ bool insideClientArea(HWND control, POINT screen) {
   GetClientRect(control, &client);
   ScreenToClient(control, &screen);
   return PtInRect(&client, screen) != FALSE;
-}
-
-// The deepest visible, enabled child under a point (client coordinates of `window`).
-HWND childAt(HWND window, POINT point) {
-  for (HWND child : childrenOf(window)) {
-    WindowPtr record = windowOf(child);
-    if (!record || !(record->style & WS_VISIBLE) || (record->style & WS_DISABLED)) continue;
-    if (!PtInRect(&record->rect, point)) continue;
-    if (callProcedure(child, WM_NCHITTEST, 0, 0) == -1) continue;  // transparent, like plain statics
-    POINT inner = point;
-    RECT client = clientRectOf(*record);
-    inner.x -= record->rect.left + client.left;
-    inner.y -= record->rect.top + client.top;
-    HWND deeper = childAt(child, inner);
-    return deeper != nullptr ? deeper : child;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -139,7 +125,7 @@ bool click(HWND control) {
 
 bool clickAt(HWND window, int x, int y) {
   return runOnWindowThread(window, [window, x, y]() -> LRESULT {
-           HWND target = childAt(window, {x, y});
+           HWND target = deepestChildAt(window, {x, y});
            if (menuTakesClick(target != nullptr ? target : window)) return TRUE;
            if (target == nullptr) {
              closeDropDownsOutside(window);
@@ -167,6 +153,7 @@ bool type(HWND control, const std::string &text) {
              if (!IsWindowEnabled(control)) return FALSE;
              if (GetFocus() != control) focusDialogControl(topLevelOf(control), control);
            }
+           noteTyping(control != nullptr ? control : GetFocus(), text);
            for (char c : text) deliverKey(keyOf(c), characterOf(c));
            return TRUE;
          }) != 0;

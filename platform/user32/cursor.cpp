@@ -2,6 +2,7 @@
 // position on the virtual screen. Any thread may ask, so the state is shared
 // under one lock.
 #include <windows.h>
+#include <winlayer/display.h>
 #include <winlayer/screen.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor) {
   std::lock_guard<std::mutex> lock(pointer().mutex);
   HCURSOR previous = pointer().current;
   pointer().current = cursor;
+  if (cursor != previous) winlayer::desktop::display().setCursor(cursor);
   return previous;
 }
 

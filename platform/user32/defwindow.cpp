@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dialog.h"
 #include "menu.h"
 #include "scrollbar.h"
 #include "window.h"
@@ -56,7 +57,11 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
     case WM_CLOSE: DestroyWindow(handle); return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
-        case SC_CLOSE: SendMessageA(handle, WM_CLOSE, 0, 0); break;
+        case SC_CLOSE: {
+          DialogEndCause cause(handle, "the title bar");
+          SendMessageA(handle, WM_CLOSE, 0, 0);
+          break;
+        }
         case SC_KEYMENU: startMenuFromKeyboard(handle, static_cast<char>(lParam)); break;
         case SC_MOUSEMENU: {
           const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};

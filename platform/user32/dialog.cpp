@@ -5,7 +5,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "controls.h"
 #include "dialog.h"
@@ -174,6 +176,30 @@ HWND createDialog(HINSTANCE instance, const void *data, HWND owner, DLGPROC proc
   return IsWindow(handle) ? handle : nullptr;
 }
 
+DialogEndCause::DialogEndCause(HWND dialog, const char *cause) : dialog_(dialog) {
+  if (DialogState *state = dialogStateOf(dialog)) state->endingBy = cause;
+}
+
+DialogEndCause::~DialogEndCause() {
+  if (DialogState *state = dialogStateOf(dialog_)) state->endingBy.clear();
+}
+
+// How a person would say the dialog ended: by the key or the close box that
+// ended it, by the button whose id is the result, or with the result itself.
+std::string describeEnding(HWND dialog, const DialogState &state, INT_PTR result) {
+  if (!state.endingBy.empty()) return "by " + state.endingBy;
+  // Read from the records: EndDialog may come from another thread.
+  WindowPtr button = result >= 0 && result <= 0xFFFF ? windowOf(GetDlgItem(dialog, static_cast<int>(result))) : nullptr;
+  const DWORD kind = button ? button->style & 0x0F : 0;
+  if (button && strcasecmp(button->windowClass->name.c_str(), "Button") == 0 &&
+      (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON)) {
+    std::string label = button->text;
+    label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+    return "by " + label;
+  }
+  return "with " + std::to_string(result);
+}
+
 void announceDialog(HWND handle) {
   DialogState *state = dialogStateOf(handle);
   if (state == nullptr || state->quiet || state->announced) return;
@@ -249,6 +275,7 @@ HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND own
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
   WindowPtr window = checkedWindow(dialog);
   if (!window || !window->dialog) return FALSE;
+  if (!window->dialog->ended) window->dialog->endedHow = describeEnding(dialog, *window->dialog, result);
   window->dialog->result = result;
   window->dialog->ended = true;
   if (!window->dialog->modal) {

@@ -68,10 +68,12 @@ bool dialogKeyDown(HWND dialog, HWND control, WPARAM key) {
       }
       return true;
     }
-    case VK_ESCAPE:
+    case VK_ESCAPE: {
+      DialogEndCause cause(dialog, "Escape");
       SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                    reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
       return true;
+    }
     default: return false;
   }
 }

@@ -7,6 +7,7 @@
 #include "scrollbar.h"
 #include "window.h"
 #include "winlayer/screen.h"
+#include "winlayer/display.h"
 
 namespace winlayer::user32 {
 namespace {
@@ -131,11 +132,7 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
     rect.right = rect.left + std::max(width, 0);
     rect.bottom = rect.top + std::max(height, 0);
   }
-  if (!(flags & SWP_NOZORDER) && (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST)) {
-    std::lock_guard<std::recursive_mutex> lock(treeMutex());
-    // The tab order of children stays as created; only top-level windows are raised.
-    (void)insertAfter;
-  }
+  if (!(flags & SWP_NOZORDER) && !restack(handle, insertAfter)) return FALSE;
   window->rect = rect;
   const bool moved = rect.left != old.left || rect.top != old.top;
   const bool sized = (rect.right - rect.left) != (old.right - old.left) || (rect.bottom - rect.top) != (old.bottom - old.top);
@@ -144,10 +141,11 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
     RECT client = clientRectOf(*window);
     if (sized) callProcedure(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
     if (moved) callProcedure(handle, WM_MOVE, 0, MAKELPARAM(rect.left + client.left, rect.top + client.top));
+    if (window->parent == nullptr) winlayer::desktop::display().moveWindow(handle, rect);
     if (!(flags & SWP_NOREDRAW)) {
       invalidateFrame(handle);
-      invalidate(handle, nullptr, true, true);
-      if (window->parent != nullptr) invalidate(window->parent, nullptr, true, true);
+      invalidate(handle, nullptr, true);
+      if (window->style & WS_VISIBLE) uncover(handle, old);
     }
   }
   if (flags & SWP_SHOWWINDOW) ShowWindow(handle, SW_SHOWNA);
@@ -169,11 +167,12 @@ BOOL WINAPI ShowWindow(HWND handle, int command) {
     if (!IsWindow(handle)) return wasVisible;
     if (show) window->style |= WS_VISIBLE;
     else window->style &= ~WS_VISIBLE;
+    if (window->parent == nullptr) winlayer::desktop::display().showWindow(handle, show);
     if (show) {
       invalidateFrame(handle);
-      invalidate(handle, nullptr, true, true);
-    } else if (window->parent != nullptr) {
-      invalidate(window->parent, nullptr, true, true);
+      invalidate(handle, nullptr, true);
+    } else {
+      uncover(handle, window->rect);
     }
   }
   const bool activate = show && window->parent == nullptr && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
@@ -197,7 +196,10 @@ BOOL WINAPI IsWindowVisible(HWND handle) {
 BOOL WINAPI BringWindowToTop(HWND handle) {
   WindowPtr window = checkedWindow(handle);
   if (!window) return FALSE;
-  if (window->parent == nullptr) SetActiveWindow(handle);
+  if (window->parent == nullptr) {
+    restack(handle, HWND_TOP);
+    SetActiveWindow(handle);
+  }
   return TRUE;
 }
 

@@ -124,7 +124,7 @@ BOOL WINAPI SetMenu(HWND handle, HMENU menu) {
   if (after.bottom != before.bottom)
     callProcedure(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(after.right, after.bottom));
   invalidateFrame(handle);
-  invalidate(handle, nullptr, true, true);
+  invalidate(handle, nullptr, true);
   return TRUE;
 }
 

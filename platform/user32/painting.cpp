@@ -2,6 +2,8 @@
 // surface; its children draw into it at their place, clipped to their
 // ancestors' client areas. The non-client area (frame, caption, close box)
 // is drawn by the layer in the plain 95 style.
+#include <winlayer/display.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -37,7 +39,8 @@ RECT visibleArea(HWND handle, bool clientOnly, POINT *origin) {
   return area;
 }
 
-HDC surfaceDC(HWND handle, bool clientOnly) {
+// `limit`, when given, narrows the clip to that part of the client area.
+HDC surfaceDC(HWND handle, bool clientOnly, const RECT *limit = nullptr) {
   if (handle == nullptr) {
     gdi::Surface *screen = gdi::screenSurface();
     RECT all{0, 0, gdi::surfaceWidth(screen), gdi::surfaceHeight(screen)};
@@ -47,6 +50,11 @@ HDC surfaceDC(HWND handle, bool clientOnly) {
   if (!top || top->surface == nullptr) return nullptr;
   POINT origin{};
   RECT clip = visibleArea(handle, clientOnly, &origin);
+  if (limit != nullptr) {
+    RECT part = *limit;
+    OffsetRect(&part, origin.x, origin.y);
+    IntersectRect(&clip, &clip, &part);
+  }
   return gdi::createSurfaceDC(top->surface, origin, clip);
 }
 
@@ -72,31 +80,59 @@ void fillWithClassBrush(HWND handle, HDC dc) {
   FillRect(dc, &client, brush);
 }
 
+
+// Where a window's client area starts, in its parent's client coordinates.
+POINT clientOriginInParent(const Window &window) {
+  RECT client = clientRectOf(window);
+  return {window.rect.left + client.left, window.rect.top + client.top};
+}
+
+void invalidateWithChildren(Window &window, const RECT &area, bool erase);
+
+// Marks the part of a child inside `area` (its parent's client coordinates)
+// invalid: the frame when the part reaches it, the client part with the
+// child's own children.
+void invalidateChildPart(Window &child, const RECT &area, bool erase) {
+  RECT part;
+  if (!(child.style & WS_VISIBLE) || !IntersectRect(&part, &area, &child.rect)) return;
+  OffsetRect(&part, -child.rect.left, -child.rect.top);
+  const RECT client = clientRectOf(child);
+  RECT inside;
+  if (!IntersectRect(&inside, &part, &client) || !EqualRect(&inside, &part)) child.frameDirty = true;
+  if (IsRectEmpty(&inside)) return;
+  OffsetRect(&inside, -client.left, -client.top);
+  invalidateWithChildren(child, inside, erase);
+}
+
+// Children draw on their parent's pixels, so whatever makes part of a window
+// invalid makes the children there invalid too, at every depth.
+void invalidateWithChildren(Window &window, const RECT &area, bool erase) {
+  UnionRect(&window.update, &window.update, &area);
+  window.erase = window.erase || erase;
+  for (HWND child : childrenOf(window.handle))
+    if (WindowPtr childWindow = windowOf(child)) invalidateChildPart(*childWindow, area, erase);
+  if (!ownedByCallingThread(window)) wakeThread(window.threadId);
+}
+
 }  // namespace
 
-void invalidate(HWND handle, const RECT *rect, bool erase, bool children) {
+void invalidate(HWND handle, const RECT *rect, bool erase) {
   WindowPtr window = windowOf(handle);
   if (!window) return;
   RECT client;
   GetClientRect(handle, &client);
   RECT area = client;
-  if (rect != nullptr) IntersectRect(&area, rect, &client);
-  if (!IsRectEmpty(&area)) {
-    UnionRect(&window->update, &window->update, &area);
-    window->erase = window->erase || erase;
-  }
-  if (children) {
-    for (HWND child : childrenOf(handle)) {
-      WindowPtr childWindow = windowOf(child);
-      if (!childWindow) continue;
-      RECT overlap;
-      if (rect == nullptr || IntersectRect(&overlap, rect, &childWindow->rect)) {
-        childWindow->frameDirty = true;
-        invalidate(child, nullptr, erase, true);
-      }
-    }
-  }
-  if (!ownedByCallingThread(*window)) wakeThread(window->threadId);
+  if (rect != nullptr && !IntersectRect(&area, rect, &client)) return;
+  invalidateWithChildren(*window, area, erase);
+  // Later siblings are drawn over this window: where they overlap the
+  // invalid part, they must be drawn again after it.
+  if (window->parent == nullptr) return;
+  const POINT origin = clientOriginInParent(*window);
+  OffsetRect(&area, origin.x, origin.y);
+  const std::vector<HWND> siblings = childrenOf(window->parent);
+  for (auto at = std::find(siblings.begin(), siblings.end(), handle); at != siblings.end(); ++at)
+    if (*at != handle)
+      if (WindowPtr sibling = windowOf(*at)) invalidateChildPart(*sibling, area, erase);
 }
 
 void invalidateFrame(HWND handle) {
@@ -186,6 +222,23 @@ void drawNonClient(HWND handle) {
   if (menuBarHeight(*window) > 0) drawMenuBar(handle, dc, sessionBarHighlight(handle));
   drawWindowScrollBars(handle, dc);
   gdi::releaseSurfaceDC(dc);
+  presentWindow(handle, nullptr);
+}
+
+void presentWindow(HWND handle, const RECT *clientPart) {
+  if (!IsWindowVisible(handle)) return;
+  WindowPtr top = windowOf(topLevelOf(handle));
+  if (!top || top->surface == nullptr) return;
+  POINT origin{};
+  RECT area = visibleArea(handle, clientPart != nullptr, &origin);
+  if (clientPart != nullptr) {
+    RECT part = *clientPart;
+    OffsetRect(&part, origin.x, origin.y);
+    IntersectRect(&area, &area, &part);
+  }
+  if (IsRectEmpty(&area)) return;
+  desktop::display().present(top->handle, gdi::surfacePixels(top->surface), gdi::surfaceWidth(top->surface),
+                             gdi::surfaceHeight(top->surface), area);
 }
 
 }  // namespace winlayer::user32
@@ -196,13 +249,12 @@ BOOL WINAPI InvalidateRect(HWND handle, const RECT *rect, BOOL erase) {
   if (handle == nullptr) {
     for (HWND top : topLevelWindows()) {
       invalidateFrame(top);
-      invalidate(top, nullptr, erase, true);
+      invalidate(top, nullptr, erase);
     }
     return TRUE;
   }
   if (!checkedWindow(handle)) return FALSE;
-  WindowPtr window = windowOf(handle);
-  invalidate(handle, rect, erase, !(window->style & WS_CLIPCHILDREN));
+  invalidate(handle, rect, erase);
   return TRUE;
 }
 
@@ -225,7 +277,7 @@ BOOL WINAPI RedrawWindow(HWND handle, const RECT *rect, HRGN, UINT flags) {
   if (handle != nullptr && !checkedWindow(handle)) return FALSE;
   if (handle == nullptr) return InvalidateRect(nullptr, rect, (flags & RDW_ERASE) != 0);
   if (flags & RDW_FRAME) invalidateFrame(handle);
-  if (flags & RDW_INVALIDATE) invalidate(handle, rect, (flags & RDW_ERASE) != 0, (flags & RDW_ALLCHILDREN) != 0);
+  if (flags & RDW_INVALIDATE) invalidate(handle, rect, (flags & RDW_ERASE) != 0);
   if (flags & RDW_VALIDATE) ValidateRect(handle, rect);
   if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) UpdateWindow(handle);
   return TRUE;
@@ -246,7 +298,10 @@ HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
     window->frameDirty = false;
     callProcedure(handle, WM_NCPAINT, 1, 0);
   }
-  HDC dc = surfaceDC(handle, true);
+  // Drawing stays inside the invalid part, so children elsewhere keep their
+  // pixels; called outside WM_PAINT, with nothing invalid, it draws anywhere,
+  // as the library's blits expect.
+  HDC dc = surfaceDC(handle, true, IsRectEmpty(&window->update) ? nullptr : &window->update);
   *paint = {};
   paint->hdc = dc;
   paint->rcPaint = window->update;
@@ -257,8 +312,10 @@ HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
   return dc;
 }
 
-BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT *paint) {
-  if (paint != nullptr && paint->hdc != nullptr) winlayer::gdi::releaseSurfaceDC(paint->hdc);
+BOOL WINAPI EndPaint(HWND handle, const PAINTSTRUCT *paint) {
+  if (paint == nullptr || paint->hdc == nullptr) return TRUE;
+  winlayer::gdi::releaseSurfaceDC(paint->hdc);
+  presentWindow(handle, &paint->rcPaint);
   return TRUE;
 }
 
@@ -272,9 +329,10 @@ HDC WINAPI GetWindowDC(HWND handle) {
   return surfaceDC(handle, false);
 }
 
-int WINAPI ReleaseDC(HWND, HDC dc) {
+int WINAPI ReleaseDC(HWND handle, HDC dc) {
   if (dc == nullptr) return 0;
   winlayer::gdi::releaseSurfaceDC(dc);
+  if (handle != nullptr) presentWindow(handle, nullptr);
   return 1;
 }
 

@@ -47,6 +47,7 @@ struct ThreadQueue {
   std::deque<MSG> posted;
   std::deque<std::shared_ptr<SentMessage>> sent;
   std::vector<Timer> timers;
+  std::deque<desktop::InputEvent> input;
   bool quitPosted = false;
   int quitCode = 0;
   bool alive = true;
@@ -153,11 +154,26 @@ bool fetchTimer(ThreadQueue &queue, MSG *message, HWND filter, UINT first, UINT 
   return false;
 }
 
+// Turns the display's input for this thread into messages.
+void routeQueuedInput(ThreadQueue &queue) {
+  for (;;) {
+    desktop::InputEvent event;
+    {
+      std::lock_guard<std::mutex> lock(queueMutex);
+      if (queue.input.empty()) return;
+      event = queue.input.front();
+      queue.input.pop_front();
+    }
+    routeInput(event);
+  }
+}
+
 // One message for the caller, or false when none is there and `wait` is false.
 bool fetchMessage(MSG *message, HWND filter, UINT first, UINT last, bool remove, bool wait) {
   auto queue = ownQueue();
   for (;;) {
     serveSentMessages();
+    routeQueuedInput(*queue);
     {
       std::lock_guard<std::mutex> lock(queueMutex);
       auto &posted = queue->posted;
@@ -187,7 +203,7 @@ bool fetchMessage(MSG *message, HWND filter, UINT first, UINT last, bool remove,
     std::unique_lock<std::mutex> lock(queueMutex);
     if (fetchTimer(*queue, message, filter, first, last, remove)) return true;
     if (!wait) return false;
-    if (!queue->sent.empty() || !queue->posted.empty() || queue->quitPosted) continue;
+    if (!queue->sent.empty() || !queue->posted.empty() || !queue->input.empty() || queue->quitPosted) continue;
     auto until = Clock::now() + std::chrono::seconds(1);
     for (const Timer &timer : queue->timers) until = std::min(until, timer.due);
     queue->wake.wait_until(lock, until);
@@ -239,6 +255,15 @@ LRESULT sendToOtherThread(const WindowPtr &target, UINT message, WPARAM wParam, 
 void wakeThread(DWORD threadId) {
   std::lock_guard<std::mutex> lock(queueMutex);
   if (auto queue = queueOf(threadId)) queue->wake.notify_all();
+}
+
+bool queueInput(DWORD threadId, const desktop::InputEvent &event) {
+  std::lock_guard<std::mutex> lock(queueMutex);
+  auto queue = queueOf(threadId);
+  if (!queue || !queue->alive) return false;
+  queue->input.push_back(event);
+  queue->wake.notify_all();
+  return true;
 }
 
 void dropMessagesFor(HWND handle) {
@@ -316,12 +341,21 @@ BOOL WINAPI TranslateMessage(const MSG *message) {
   // Keys with a character post it, as the keyboard layout would.
   const WPARAM key = message->wParam;
   char character = 0;
-  if (key >= 'A' && key <= 'Z') character = static_cast<char>(key);
+  if (message->lParam & kKeyFromDisplay) character = static_cast<char>((message->lParam >> 16) & 0xFF);
+  else if (key >= 'A' && key <= 'Z') character = static_cast<char>(key);
   else if (key >= '0' && key <= '9') character = static_cast<char>(key);
   else if (key == VK_SPACE || key == VK_RETURN || key == VK_BACK || key == VK_TAB || key == VK_ESCAPE)
     character = static_cast<char>(key);
   if (character == 0) return FALSE;
-  return PostMessageA(message->hwnd, WM_CHAR, static_cast<unsigned char>(character), message->lParam);
+  WindowPtr target = checkedWindow(message->hwnd);
+  if (!target) return FALSE;
+  // The character comes next, before whatever input followed the key.
+  std::lock_guard<std::mutex> lock(queueMutex);
+  auto queue = queueOf(target->threadId);
+  if (!queue || !queue->alive) return FALSE;
+  queue->posted.push_front({message->hwnd, WM_CHAR, static_cast<unsigned char>(character), message->lParam, now(), {0, 0}});
+  queue->wake.notify_all();
+  return TRUE;
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG *message) {

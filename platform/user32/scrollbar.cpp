@@ -29,7 +29,7 @@ void setBarsShown(HWND handle, DWORD bars, bool shown) {
   if (style == window->style) return;
   window->style = style;
   invalidateFrame(handle);
-  invalidate(handle, nullptr, true, false);
+  invalidate(handle, nullptr, true);
   RECT client{};
   GetClientRect(handle, &client);
   callProcedure(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));

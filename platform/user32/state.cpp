@@ -97,16 +97,19 @@ BOOL WINAPI EnableWindow(HWND handle, BOOL enable) {
   WindowPtr window = checkedWindow(handle);
   if (!window) return FALSE;
   const BOOL wasDisabled = (window->style & WS_DISABLED) != 0;
+  // A control looks different when disabled; a top-level window does not,
+  // so a message box over its owner leaves the owner's pixels alone.
+  const bool redraw = window->parent != nullptr;
   if (enable && wasDisabled) {
     window->style &= ~WS_DISABLED;
     callProcedure(handle, WM_ENABLE, TRUE, 0);
-    invalidate(handle, nullptr, true, false);
+    if (redraw) invalidate(handle, nullptr, true);
   } else if (!enable && !wasDisabled) {
     window->style |= WS_DISABLED;
     if (ownedByCallingThread(*window) && (focusOfThread() == handle || IsChild(handle, focusOfThread())))
       SetFocus(nullptr);
     callProcedure(handle, WM_ENABLE, FALSE, 0);
-    invalidate(handle, nullptr, true, false);
+    if (redraw) invalidate(handle, nullptr, true);
   }
   return wasDisabled;
 }
@@ -148,6 +151,7 @@ HWND WINAPI SetActiveWindow(HWND handle) {
     if (!window) return nullptr;
     handle = topLevelOf(handle);
   }
+  if (handle != nullptr) restack(handle, HWND_TOP);  // activation brings to top
   if (old == handle) return old;
   setActiveOfThread(handle);
   if (old != nullptr && IsWindow(old)) {

@@ -6,6 +6,7 @@
 #define WINLAYER_USER32_WINDOW_H
 
 #include <windows.h>
+#include <winlayer/display.h>
 #include <winlayer/surface.h>
 
 #include <atomic>
@@ -91,13 +92,36 @@ POINT offsetInTopLevel(HWND handle);  // the window's top-left corner in its top
 LRESULT callProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Painting.
-void invalidate(HWND handle, const RECT *rect, bool erase, bool children);
+// Marks part of the client area (all of it when `rect` is null) invalid, with
+// the children it covers and the later siblings that overlap it.
+void invalidate(HWND handle, const RECT *rect, bool erase);
 void invalidateFrame(HWND handle);
 // The first window of the calling thread that waits for WM_PAINT, or null.
 HWND windowNeedingPaint(HWND filter);
 void paintNow(HWND handle);  // paints the window and its children if they need it
 void drawNonClient(HWND handle);
 void eraseBackground(HWND handle, HDC dc);  // with the class brush
+
+// Stacking of top-level windows (children keep their creation order).
+std::vector<HWND> zOrder();  // top first
+void enterZOrder(HWND handle);  // a new top-level window: on top of its band
+void leaveZOrder(HWND handle);
+// SetWindowPos's insertAfter: HWND_TOP, HWND_BOTTOM, HWND_TOPMOST,
+// HWND_NOTOPMOST or the window to go below. False for an unusable one.
+bool restack(HWND handle, HWND insertAfter);
+// Makes invalid what a window left bare at its old place (parent client
+// coordinates for a child, screen for a top-level window): the part of the
+// parent and siblings, or of the top-level windows below it.
+void uncover(HWND handle, const RECT &oldPlace);
+// Makes invalid the part of a top-level window inside a screen rectangle.
+void exposeTopLevel(Window &window, const RECT &onScreen);
+
+// The deepest visible, enabled child under a point of `window`'s client
+// area, skipping transparent ones (plain statics, group boxes); null when none.
+HWND deepestChildAt(HWND window, POINT clientPoint);
+// Hands what a window shows to the display: its client part `clientPart`
+// (client coordinates), or the whole window when that is null.
+void presentWindow(HWND handle, const RECT *clientPart);
 
 // Focus and activation (per thread).
 HWND focusOfThread();
@@ -121,6 +145,15 @@ LRESULT runOnWindowThread(HWND handle, const std::function<LRESULT()> &task);
 void serveSentMessagesNow();
 // Gives the calling thread its queue (a thread that makes windows needs one).
 void ensureThreadQueue();
+// Input of the display: queued for the thread that owns the window (from
+// any thread), turned into messages by that thread when it next looks at
+// its queue.
+bool queueInput(DWORD threadId, const desktop::InputEvent &event);
+void routeInput(const desktop::InputEvent &event);
+// Key messages from the display carry the character the keyboard layout
+// gave in their scan-code bits (16-23) and this mark, so TranslateMessage
+// neither guesses nor doubles it.
+constexpr LPARAM kKeyFromDisplay = LPARAM{1} << 25;
 // The keyboard state behind GetKeyState.
 void setKeyDown(WPARAM key, bool down);
 

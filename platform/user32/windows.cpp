@@ -8,6 +8,7 @@
 
 #include "dialog.h"
 #include "window.h"
+#include "winlayer/display.h"
 #include "winlayer/screen.h"
 
 namespace winlayer::user32 {
@@ -38,6 +39,15 @@ void unlink(const Window &window) {
   table().erase(window.handle);
 }
 
+// A top-level window leaves the stacking order and the display with its surface.
+void releaseSurface(Window &window) {
+  if (window.surface == nullptr) return;
+  leaveZOrder(window.handle);
+  desktop::display().destroyWindow(window.handle);
+  gdi::destroySurface(window.surface);
+  window.surface = nullptr;
+}
+
 void sendDestroy(HWND handle) {
   callProcedure(handle, WM_DESTROY, 0, 0);
   for (HWND child : childrenOf(handle)) sendDestroy(child);
@@ -49,13 +59,13 @@ void freeWindow(HWND handle) {
   if (!window) return;
   callProcedure(handle, WM_NCDESTROY, 0, 0);
   window->destroyed = true;
-  if (window->dialog && !window->dialog->quiet) winlayer::agent::record({"Dialog", window->text, "closed", ""});
+  if (window->dialog && !window->dialog->quiet)
+    winlayer::agent::record({"Dialog", window->text, "closed", window->dialog->endedHow});
   forgetWindowInFocus(handle);
   dropMessagesFor(handle);
   unlink(*window);
   noteClassUse(window->windowClass, -1);
-  if (window->surface != nullptr) gdi::destroySurface(window->surface);
-  window->surface = nullptr;
+  releaseSurface(*window);
   window->control.reset();
 }
 
@@ -110,8 +120,7 @@ void discardWindowsOfThread(DWORD threadId) {
     window->destroyed = true;
     unlink(*window);
     noteClassUse(window->windowClass, -1);
-    if (window->surface != nullptr) gdi::destroySurface(window->surface);
-    window->surface = nullptr;
+    releaseSurface(*window);
   }
 }
 
@@ -191,7 +200,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     else topLevels().push_back(window->handle);
   }
   noteClassUse(windowClass, 1);
-  if (!child) window->surface = winlayer::gdi::createSurface(std::max(width, 1), std::max(height, 1));
+  if (!child) {
+    window->surface = winlayer::gdi::createSurface(std::max(width, 1), std::max(height, 1));
+    enterZOrder(window->handle);
+    winlayer::desktop::display().createWindow(window->handle, window->rect);
+  }
 
   HWND handle = window->handle;
   CREATESTRUCTA create{param, instance, menu, parentHandle, height, width, y, x, static_cast<LONG>(style),
@@ -237,14 +250,18 @@ BOOL WINAPI DestroyWindow(HWND handle) {
   if (window->parent == nullptr) winlayer::agent::windowClosing(handle);
   if (window->style & WS_VISIBLE) {  // hidden without WM_SHOWWINDOW, as the platform does
     window->style &= ~WS_VISIBLE;
-    if (window->parent != nullptr) invalidate(window->parent, nullptr, true, true);
+    uncover(handle, window->rect);
   }
   if (window->parent != nullptr && !(window->exStyle & WS_EX_NOPARENTNOTIFY))
     callProcedure(window->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, window->id),
                   reinterpret_cast<LPARAM>(handle));
-  if (activeOfThread() == handle) setActiveOfThread(window->owner);
+  // The owner of a closing active window becomes active as activation does,
+  // with WM_ACTIVATE, so a dialog under a message box gets its focus back.
+  const bool wasActive = activeOfThread() == handle;
+  if (wasActive) setActiveOfThread(nullptr);
   sendDestroy(handle);
   freeWindow(handle);
+  if (wasActive && window->owner != nullptr && IsWindow(window->owner)) SetActiveWindow(window->owner);
   return TRUE;
 }
 
@@ -285,7 +302,7 @@ HWND WINAPI GetWindow(HWND handle, UINT relation) {
   if (!window) return nullptr;
   if (relation == GW_OWNER) return window->owner;
   if (relation == GW_CHILD) return window->children.empty() ? nullptr : window->children.front();
-  std::vector<HWND> siblings = window->parent != nullptr ? childrenOf(window->parent) : topLevels();
+  std::vector<HWND> siblings = window->parent != nullptr ? childrenOf(window->parent) : zOrder();
   auto at = std::find(siblings.begin(), siblings.end(), handle);
   switch (relation) {
     case GW_HWNDFIRST: return siblings.empty() ? nullptr : siblings.front();

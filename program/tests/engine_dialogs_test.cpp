@@ -1,6 +1,6 @@
 // The engine dialogs, worked through the user agent as a person would.
 #include <testsupport/files.h>
-#include <testsupport/png_picture.h>
+#include <testsupport/picture.h>
 #include <vrx32.h>
 #include <winlayer/agent.h>
 

@@ -81,6 +81,9 @@ WINLAYER_EXPORT std::string text(HWND window);
 WINLAYER_EXPORT HWND findWindow(const std::string &title);
 // Paints what is pending and writes the window as a PNG file.
 WINLAYER_EXPORT bool saveSnapshot(HWND window, const std::string &path);
+// The same for the whole screen: every visible top-level window (menus and
+// drop-down lists too) in stacking order on the desktop's colour.
+WINLAYER_EXPORT bool saveScreenSnapshot(const std::string &path);
 
 WINLAYER_EXPORT void record(const TranscriptEntry &entry);
 WINLAYER_EXPORT std::vector<TranscriptEntry> transcript();
@@ -136,6 +139,7 @@ WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentClose(HWND window);
 WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentGetText(HWND window, char *buffer, int size);
 WINLAYER_EXTERN_C WINLAYER_EXPORT HWND WinLayerAgentFindWindow(const char *title);
 WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentSaveSnapshot(HWND window, const char *path);
+WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentSaveScreenSnapshot(const char *path);
 /* Menus: the path's item names joined by '|' ("Files|Quit"). */
 WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentChooseMenuItem(HWND window, const char *path);
 WINLAYER_EXTERN_C WINLAYER_EXPORT int WinLayerAgentChooseMenuCommand(HWND window, UINT id);

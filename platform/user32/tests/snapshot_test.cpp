@@ -2,7 +2,7 @@
 // A few pixels are checked rather than a golden image, so that font
 // rendering may change without breaking the test.
 #include <testsupport/files.h>
-#include <testsupport/png_picture.h>
+#include <testsupport/picture.h>
 #include <winlayer/agent.h>
 
 #include <cstdlib>

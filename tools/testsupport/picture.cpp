@@ -1,25 +1,9 @@
-// A PNG file read back as 0xRRGGBB pixels, for tests that check a few pixels
-// of a snapshot rather than a golden image. Header-only: a test program that
-// includes it links libpng.
-#ifndef TESTSUPPORT_PNG_PICTURE_H
-#define TESTSUPPORT_PNG_PICTURE_H
-
 #include <png.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
+#include <testsupport/picture.h>
 
 namespace testsupport {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;  // 0xRRGGBB
-  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-// An empty picture when the file cannot be read.
-inline Picture readPng(const std::string &path) {
+Picture readPng(const std::string &path) {
   Picture picture;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -35,5 +19,3 @@ inline Picture readPng(const std::string &path) {
 }
 
 }  // namespace testsupport
-
-#endif
