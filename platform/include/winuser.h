@@ -813,6 +813,7 @@ WINUSERAPI BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID valu
 #define SystemParametersInfo SystemParametersInfoA
 WINUSERAPI DWORD WINAPI GetSysColor(int index);
 WINUSERAPI HBRUSH WINAPI GetSysColorBrush(int index);
+WINUSERAPI BOOL WINAPI DrawFocusRect(HDC dc, const RECT *rect);
 
 /* Rectangles */
 WINUSERAPI BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);

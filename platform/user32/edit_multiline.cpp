@@ -315,7 +315,11 @@ int lineArgument(const MultiLineState &state, WPARAM wParam) {
 LRESULT CALLBACK MultiLineEditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   MultiLineState &state = controlState<MultiLineState>(handle);
   switch (message) {
-    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_GETDLGCODE: {
+      // Enter starts a new line only where the style asks; otherwise the dialog presses its default button.
+      const bool takesEnter = wParam == VK_RETURN && (windowStyle(handle) & ES_WANTRETURN);
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (takesEnter ? DLGC_WANTMESSAGE : 0);
+    }
     case WM_CREATE: {
       const DWORD style = windowStyle(handle);
       state.verticalBar = (style & WS_VSCROLL) != 0;
