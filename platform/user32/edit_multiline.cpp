@@ -29,6 +29,7 @@ struct MultiLineState {
   bool advancesKnown = false;
   bool modified = false;
   bool focused = false;
+  bool caretHidden = false;  // the off half of the caret's blink
   bool dragging = false;  // the left button went down here and is not up yet
   HFONT font = nullptr;
 };
@@ -276,7 +277,7 @@ void paint(HWND handle, MultiLineState &state) {
       TextOutA(dc, x0, y, text.c_str() + selectedFrom, selectedTo - selectedFrom);
       SetTextColor(dc, textColour);
     }
-    if (state.focused && lineOf(state, state.selectionEnd) == line) {
+    if (state.focused && !state.caretHidden && lineOf(state, state.selectionEnd) == line) {
       const int x = left + widthOf(dc, characters, state.selectionEnd - start);
       RECT caret{x, y, x + 1, y + height};
       FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));

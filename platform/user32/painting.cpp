@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "caption.h"
 #include "caption_icon.h"
 #include "menu.h"
 #include "scrollbar.h"
@@ -157,7 +158,7 @@ void drawNonClient(HWND handle) {
     title.left += 4 + drawCaptionIcon(*window, dc, caption);
     if (style & WS_SYSMENU) {
       // The close box: a raised button with a cross.
-      RECT box{caption.right - 18, caption.top + 2, caption.right - 2, caption.bottom - 2};
+      RECT box = closeBoxOf(caption);
       FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
       RECT edge = box;
       DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT);
@@ -169,7 +170,7 @@ void drawNonClient(HWND handle) {
         LineTo(dc, box.left + 3 + d, box.bottom - 3);
       }
       SelectObject(dc, oldPen);
-      title.right = box.left - 2;
+      title.right = drawMinimizeMaximizeBoxes(dc, style, caption, box.left - 2) - 2;
     }
     LOGFONTA font{};
     font.lfHeight = -11;
