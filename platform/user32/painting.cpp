@@ -39,7 +39,7 @@ RECT visibleArea(HWND handle, bool clientOnly, POINT *origin) {
 }
 
 HDC surfaceDC(HWND handle, bool clientOnly) {
-  if (handle == nullptr) {
+  if (handle == nullptr || handle == GetDesktopWindow()) {
     gdi::Surface *screen = gdi::screenSurface();
     RECT all{0, 0, gdi::surfaceWidth(screen), gdi::surfaceHeight(screen)};
     return gdi::createSurfaceDC(screen, {0, 0}, all);
