@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dialog.h"
+#include "caption.h"
 #include "menu.h"
 #include "scrollbar.h"
 #include "window.h"
@@ -76,6 +77,7 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
       const RECT onScreen = windowRectOnScreen(handle);
       OffsetRect(&bar, onScreen.left, onScreen.top);
       if (PtInRect(&bar, point)) return HTMENU;
+      if (const LRESULT part = captionHitTest(handle, point)) return part;
       return windowScrollBarHit(handle, point);
     }
     // The window's own scroll bars follow the button from press to release.
@@ -84,6 +86,7 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
     case WM_NCLBUTTONDOWN:
       if (scrollBarMouse(handle, message, wParam, lParam)) return 0;
       if (wParam == HTMENU) SendMessageA(handle, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+      if (wParam == HTCAPTION) dragByCaption(handle, lParam);
       return 0;
     // Alt or F10 alone opens the bar; Alt with a letter the pop-up of that letter.
     case WM_SYSKEYUP:

@@ -40,6 +40,21 @@ void measureBaseUnits(HFONT font, int *baseX, int *baseY) {
   }
 }
 
+// The faces that templates name at 8 points, with the base units they have on
+// a 96-dot screen. The fonts drawn in their place measure a pixel differently,
+// and the layouts were made for these.
+bool classicBaseUnits(const DialogTemplate &dialog, int *baseX, int *baseY) {
+  static const char *const kFaces[] = {"MS Sans Serif", "MS Shell Dlg", "Helv"};
+  if (dialog.pointSize != 8 || dialog.weight >= FW_SEMIBOLD) return false;
+  for (const char *face : kFaces)
+    if (strcasecmp(dialog.face.c_str(), face) == 0) {
+      *baseX = 6;
+      *baseY = 13;
+      return true;
+    }
+  return false;
+}
+
 HFONT createDialogFont(const DialogTemplate &dialog) {
   LOGFONTA font{};
   font.lfHeight = -scale(dialog.pointSize, 96, 72);
@@ -123,7 +138,8 @@ HWND createDialog(HINSTANCE instance, const void *data, HWND owner, DLGPROC proc
   const LONG systemUnits = GetDialogBaseUnits();
   state->baseX = LOWORD(systemUnits);
   state->baseY = HIWORD(systemUnits);
-  if (state->font != nullptr) measureBaseUnits(state->font, &state->baseX, &state->baseY);
+  if (state->font != nullptr && !classicBaseUnits(dialog, &state->baseX, &state->baseY))
+    measureBaseUnits(state->font, &state->baseX, &state->baseY);
 
   if (owner != nullptr) owner = topLevelOf(owner);
   DWORD style = dialog.style, exStyle = dialog.exStyle;
@@ -286,14 +302,9 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
   return TRUE;
 }
 
-LONG WINAPI GetDialogBaseUnits(void) {
-  static LONG units = [] {
-    int x = 8, y = 16;
-    measureBaseUnits(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), &x, &y);
-    return MAKELONG(x, y);
-  }();
-  return units;
-}
+// The system font's base units on a 96-dot screen, which dialogs without a
+// font of their own are laid out in.
+LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(8, 16); }
 
 BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
   DialogState *state = dialogStateOf(dialog);

@@ -82,6 +82,9 @@ HWND createDialog(HINSTANCE instance, const void *dialogTemplate, HWND owner, DL
 INT_PTR runModalDialog(HWND dialog, HWND owner);
 // The dialog manager's handling of a key press in a dialog: true when it used the key.
 bool dialogKeyDown(HWND dialog, HWND control, WPARAM key);
+// The control that marks `letter` as its mnemonic (or whose label does) after
+// `focus`, focused or pressed; false when no control marks it.
+bool dialogMnemonic(HWND dialog, HWND focus, char letter);
 // Moves the focus to a control as the dialog manager does (an edit's text is selected).
 void focusDialogControl(HWND dialog, HWND control);
 

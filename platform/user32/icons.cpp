@@ -1,6 +1,6 @@
 // Icons, cursors and bitmaps from resources. An icon or cursor is decoded
 // from the group directory's best match into 32-bit pixels with alpha;
-// IDI_APPLICATION and IDC_ARROW without a module are the layer's own.
+// the predefined icons and cursors without a module are the layer's own.
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -191,7 +191,8 @@ HICON loadIconOrCursor(HINSTANCE instance, LPCSTR name, bool cursor, int width, 
       SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
       return nullptr;
     }
-    return keep(scaled(*builtIn(cursor), width, height));
+    std::unique_ptr<Icon> system = cursor ? nullptr : systemIcon(id);
+    return keep(scaled(system ? *system : *builtIn(cursor), width, height));
   }
   return loadFromResources(instance, name, cursor, width, height);
 }

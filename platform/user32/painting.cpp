@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "caption.h"
 #include "caption_icon.h"
 #include "menu.h"
 #include "scrollbar.h"
@@ -41,7 +42,7 @@ RECT visibleArea(HWND handle, bool clientOnly, POINT *origin) {
 
 // `limit`, when given, narrows the clip to that part of the client area.
 HDC surfaceDC(HWND handle, bool clientOnly, const RECT *limit = nullptr) {
-  if (handle == nullptr) {
+  if (handle == nullptr || handle == GetDesktopWindow()) {
     gdi::Surface *screen = gdi::screenSurface();
     RECT all{0, 0, gdi::surfaceWidth(screen), gdi::surfaceHeight(screen)};
     return gdi::createSurfaceDC(screen, {0, 0}, all);
@@ -193,7 +194,7 @@ void drawNonClient(HWND handle) {
     title.left += 4 + drawCaptionIcon(*window, dc, caption);
     if (style & WS_SYSMENU) {
       // The close box: a raised button with a cross.
-      RECT box{caption.right - 18, caption.top + 2, caption.right - 2, caption.bottom - 2};
+      RECT box = closeBoxOf(caption);
       FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
       RECT edge = box;
       DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT);
@@ -205,7 +206,7 @@ void drawNonClient(HWND handle) {
         LineTo(dc, box.left + 3 + d, box.bottom - 3);
       }
       SelectObject(dc, oldPen);
-      title.right = box.left - 2;
+      title.right = drawMinimizeMaximizeBoxes(dc, style, caption, box.left - 2) - 2;
     }
     LOGFONTA font{};
     font.lfHeight = -11;

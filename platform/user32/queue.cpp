@@ -384,8 +384,10 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   WindowPtr target = checkedWindow(window);
   if (!target) return FALSE;
   if (ownedByCallingThread(*target)) ownQueue();
+  POINT cursor{};  // where the pointer was, as GetMessagePos tells
+  GetCursorPos(&cursor);
   std::lock_guard<std::mutex> lock(queueMutex);
-  return post(queueOf(target->threadId), {window, message, wParam, lParam, now(), {0, 0}});
+  return post(queueOf(target->threadId), {window, message, wParam, lParam, now(), cursor});
 }
 
 BOOL WINAPI PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {

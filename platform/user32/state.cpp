@@ -168,7 +168,3 @@ HWND WINAPI SetActiveWindow(HWND handle) {
 HWND WINAPI GetForegroundWindow(void) { return activeOfThread(); }
 
 BOOL WINAPI SetForegroundWindow(HWND handle) { return SetActiveWindow(handle) != nullptr || IsWindow(handle); }
-
-HWND WINAPI SetCapture(HWND) { return nullptr; }
-BOOL WINAPI ReleaseCapture(void) { return TRUE; }
-HWND WINAPI GetCapture(void) { return nullptr; }

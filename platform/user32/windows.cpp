@@ -142,6 +142,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     return nullptr;
   }
   WindowPtr parent;
+  if (parentHandle == GetDesktopWindow()) parentHandle = HWND_DESKTOP;  // a window on the desktop is top-level
   if (parentHandle != nullptr && parentHandle != HWND_DESKTOP) {
     parent = checkedWindow(parentHandle);
     if (!parent) return nullptr;
@@ -313,7 +314,32 @@ HWND WINAPI GetWindow(HWND handle, UINT relation) {
   }
 }
 
-HWND WINAPI GetDesktopWindow(void) { return nullptr; }
+// The desktop: a window of its own that covers the screen. No thread owns it
+// (what is sent to it returns 0, and nobody destroys it), and it is not among
+// the top-level windows, which stand on it.
+HWND WINAPI GetDesktopWindow(void) {
+  static const HWND desktop = [] {
+    auto windowClass = std::make_shared<WindowClass>();
+    windowClass->name = "#32769";
+    windowClass->procedure = DefWindowProcA;
+    windowClass->system = true;
+    auto window = std::make_shared<Window>();
+    window->windowClass = windowClass;
+    window->procedure = DefWindowProcA;
+    window->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+    std::lock_guard<std::recursive_mutex> lock(treeMutex());
+    window->handle = reinterpret_cast<HWND>(nextHandle);
+    nextHandle += 4;
+    table()[window->handle] = window;
+    return window->handle;
+  }();
+  if (WindowPtr window = windowOf(desktop)) {
+    const winlayer::screen::Settings screen = winlayer::screen::current();
+    std::lock_guard<std::recursive_mutex> lock(treeMutex());
+    window->rect = {0, 0, screen.width, screen.height};
+  }
+  return desktop;
+}
 
 DWORD WINAPI GetWindowThreadProcessId(HWND handle, LPDWORD processId) {
   WindowPtr window = checkedWindow(handle);
