@@ -12,10 +12,12 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # A short run of every fuzz target keeps them building and catches shallow faults.
 VRX_SKIP_SETUP=1 ./fuzz.sh 3
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
-# The timers call back on the layer's timer thread: their tests run again under ThreadSanitizer.
+# Every suite that starts a thread runs again under ThreadSanitizer; any report fails the run.
 tsan=build/tsan
+threaded=(platform_user32_tests platform_wininet_tests platform_winmm_tests platform_kernel32_tests
+          library_system_tests library_windows_tests library_graphics_tests program_tests)
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DVRX_TSAN=ON -DVRX_WERROR=ON -DVRX_TESTS=ON >/dev/null
-cmake --build "$tsan" -j "$(nproc)" --target platform_winmm_tests library_windows_tests
-"$tsan"/platform/platform_winmm_tests
-"$tsan"/library/Windows/tests/library_windows_tests --gtest_filter='Timer*:ClockTiming*:Mouse*'
+cmake --build "$tsan" -j "$(nproc)" --target "${threaded[@]}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${threaded[*]}"))\$"
