@@ -151,6 +151,9 @@ bool fetchMessageForModal(MSG *message);
 // Runs `task` on the window's thread (at once when that is the caller) and
 // returns its result; 0 when the window is or becomes destroyed.
 LRESULT runOnWindowThread(HWND handle, const std::function<LRESULT()> &task);
+// Runs `task` on the window's thread the next time that thread looks at its
+// messages, without waiting for it; nothing runs when the window is gone.
+void postToWindowThread(HWND handle, std::function<void()> task);
 // Serves what other threads sent to the calling thread.
 void serveSentMessagesNow();
 // Gives the calling thread its queue (a thread that makes windows needs one).
