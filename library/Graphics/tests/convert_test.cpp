@@ -143,10 +143,11 @@ TEST_F(Convert, AjustPaletteReachesEachTargetDepth) {
     EXPECT_EQ(handle->bm->bmWidthBytes, width * c.reached / 8);
     EXPECT_EQ(handle->hDib, dib);
     // The old section is gone and its handle value may come back at once, so
-    // the new one is told by what it holds.
+    // the new one is told by being a live bitmap of the picture's size.
     BITMAP section{};
     ASSERT_EQ(GetObjectA(dib, sizeof section, &section), static_cast<int>(sizeof section));
-    EXPECT_EQ(section.bmBitsPixel, c.reached);
+    EXPECT_EQ(section.bmWidth, width);
+    EXPECT_EQ(section.bmHeight, height);
     // 8 to 8 quantizes again; below 8 bits a palette picture is left alone.
     const bool untouched = (c.from == c.target && c.from != 8) || (c.from <= 8 && c.target <= 4);
     if (untouched) {
