@@ -230,7 +230,7 @@ std::string text(HWND window) {
 HWND findWindow(const std::string &title) {
   for (HWND top : topLevelWindows()) {
     WindowPtr window = windowOf(top);
-    if (window && (window->style & WS_VISIBLE) && window->text == title) return top;
+    if (window && (window->style & WS_VISIBLE) && loadText(*window) == title) return top;
   }
   return nullptr;
 }

@@ -18,11 +18,11 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
     case WM_NCCREATE: {
       auto *create = reinterpret_cast<const CREATESTRUCTA *>(lParam);
       if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName))
-        window->text = create->lpszName;
+        storeText(*window, create->lpszName);
       return TRUE;
     }
     case WM_SETTEXT:
-      window->text = lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "";
+      storeText(*window, lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");
       if ((window->style & WS_CAPTION) == WS_CAPTION) invalidateFrame(handle);
       return TRUE;
     case WM_GETTEXT: {

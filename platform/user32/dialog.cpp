@@ -209,7 +209,7 @@ std::string describeEnding(HWND dialog, const DialogState &state, INT_PTR result
   const DWORD kind = button ? button->style & 0x0F : 0;
   if (button && strcasecmp(button->windowClass->name.c_str(), "Button") == 0 &&
       (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON)) {
-    std::string label = button->text;
+    std::string label = loadText(*button);
     label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
     return "by " + label;
   }

@@ -248,13 +248,17 @@ using namespace winlayer::user32;
 
 BOOL WINAPI InvalidateRect(HWND handle, const RECT *rect, BOOL erase) {
   if (handle == nullptr) {
-    for (HWND top : topLevelWindows()) {
-      invalidateFrame(top);
-      invalidate(top, nullptr, erase);
-    }
+    for (HWND top : topLevelWindows()) RedrawWindow(top, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
     return TRUE;
   }
-  if (!checkedWindow(handle)) return FALSE;
+  WindowPtr window = checkedWindow(handle);
+  if (!window) return FALSE;
+  if (!ownedByCallingThread(*window)) {
+    const bool whole = rect == nullptr;
+    const RECT part = whole ? RECT{} : *rect;
+    return static_cast<BOOL>(
+        runOnWindowThread(handle, [=] { return LRESULT{InvalidateRect(handle, whole ? nullptr : &part, erase)}; }));
+  }
   invalidate(handle, rect, erase);
   return TRUE;
 }
@@ -262,6 +266,8 @@ BOOL WINAPI InvalidateRect(HWND handle, const RECT *rect, BOOL erase) {
 BOOL WINAPI ValidateRect(HWND handle, const RECT *) {
   WindowPtr window = checkedWindow(handle);
   if (!window) return FALSE;
+  if (!ownedByCallingThread(*window))
+    return static_cast<BOOL>(runOnWindowThread(handle, [=] { return LRESULT{ValidateRect(handle, nullptr)}; }));
   SetRectEmpty(&window->update);
   window->erase = false;
   return TRUE;
@@ -274,9 +280,16 @@ BOOL WINAPI GetUpdateRect(HWND handle, LPRECT rect, BOOL) {
   return !IsRectEmpty(&window->update);
 }
 
-BOOL WINAPI RedrawWindow(HWND handle, const RECT *rect, HRGN, UINT flags) {
-  if (handle != nullptr && !checkedWindow(handle)) return FALSE;
+BOOL WINAPI RedrawWindow(HWND handle, const RECT *rect, HRGN region, UINT flags) {
   if (handle == nullptr) return InvalidateRect(nullptr, rect, (flags & RDW_ERASE) != 0);
+  WindowPtr window = checkedWindow(handle);
+  if (!window) return FALSE;
+  if (!ownedByCallingThread(*window)) {
+    const bool whole = rect == nullptr;
+    const RECT part = whole ? RECT{} : *rect;
+    return static_cast<BOOL>(runOnWindowThread(
+        handle, [=] { return LRESULT{RedrawWindow(handle, whole ? nullptr : &part, region, flags)}; }));
+  }
   if (flags & RDW_FRAME) invalidateFrame(handle);
   if (flags & RDW_INVALIDATE) invalidate(handle, rect, (flags & RDW_ERASE) != 0);
   if (flags & RDW_VALIDATE) ValidateRect(handle, rect);
@@ -287,6 +300,8 @@ BOOL WINAPI RedrawWindow(HWND handle, const RECT *rect, HRGN, UINT flags) {
 BOOL WINAPI UpdateWindow(HWND handle) {
   WindowPtr window = checkedWindow(handle);
   if (!window) return FALSE;
+  if (!ownedByCallingThread(*window))
+    return static_cast<BOOL>(runOnWindowThread(handle, [=] { return LRESULT{UpdateWindow(handle)}; }));
   paintNow(handle);
   for (HWND child : childrenOf(handle)) UpdateWindow(child);
   return TRUE;

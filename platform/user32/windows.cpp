@@ -76,6 +76,16 @@ std::recursive_mutex &treeMutex() {
   return mutex;
 }
 
+void storeText(Window &window, const char *text) {
+  std::lock_guard<std::recursive_mutex> lock(treeMutex());
+  window.text = text;
+}
+
+std::string loadText(const Window &window) {
+  std::lock_guard<std::recursive_mutex> lock(treeMutex());
+  return window.text;
+}
+
 WindowPtr windowOf(HWND handle) {
   std::lock_guard<std::recursive_mutex> lock(treeMutex());
   auto found = table().find(handle);
@@ -355,7 +365,7 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
     if (className != nullptr && !IS_INTRESOURCE(className) &&
         strcasecmp(window->windowClass->name.c_str(), className) != 0)
       continue;
-    if (windowName != nullptr && window->text != windowName) continue;
+    if (windowName != nullptr && loadText(*window) != windowName) continue;
     return handle;
   }
   return nullptr;

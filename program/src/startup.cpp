@@ -22,8 +22,10 @@ SiteForm *siteForm() { return form.get(); }
 StartupResult startProgram(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show,
                            bool withStartupBox) {
   nProcessCount = 0;
-  VRXGInstance = instance;
-  VRXCurrentInstance = instance;
+  // A sending thread of an earlier session may still be leaving, and the
+  // library's entry reads both instances as it does.
+  __atomic_store_n(&VRXGInstance, instance, __ATOMIC_RELEASE);
+  __atomic_store_n(&VRXCurrentInstance, instance, __ATOMIC_RELEASE);
   VRXPrevInstance = static_cast<int>(reinterpret_cast<intptr_t>(previous));
   VRXCommandShow = show;
   VRXhWnd = nullptr;
