@@ -93,7 +93,7 @@ std::string checkIndexNow(const IndexNowSettings &settings, const std::string &s
   WebAddress address;
   if (settings.endpoint.size() > kMaxEndpointLength || !parseWebAddress(settings.endpoint, address))
     return "The endpoint must be a web address (http:// or https://) of at most 127 characters.";
-  if (!validIndexNowKey(settings.key)) return "The key must be 8 to 128 letters, digits or dashes.";
+  if (!validIndexNowKey(settings.key)) return kIndexNowKeyProblem;
   submission.endpoint = settings.endpoint;
   submission.key = settings.key;
   submission.urls = settings.urls;

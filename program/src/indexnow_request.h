@@ -24,6 +24,7 @@ struct IndexNowSubmission {
 };
 
 bool validIndexNowKey(const std::string &key);
+constexpr const char *kIndexNowKeyProblem = "The key must be 8 to 128 letters, digits or dashes.";
 
 // The name of the key file and its content: the key alone.
 std::string indexNowKeyFileName(const std::string &key);
