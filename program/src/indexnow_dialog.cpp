@@ -2,6 +2,7 @@
 
 #include <vrx32.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -84,7 +85,8 @@ void writeKeyFile(HWND dialog) {
   const size_t slash = folder.rfind('/');
   folder = slash == std::string::npos ? "." : folder.substr(0, slash);
   const std::string path = folder + "/" + name;
-  VRXBsave(path.c_str(), key.data(), static_cast<int>(key.size()));
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!(file << key).flush()) return refuse(dialog, "The key file " + name + " could not be written in " + folder + ".");
   const std::string told = "The key file " + name + " is written in " + folder +
                            ".\r\nPut it on your site at the key location (by default the root of your site).";
   MessageBoxA(dialog, told.c_str(), "Info", MB_OK | MB_ICONINFORMATION);
