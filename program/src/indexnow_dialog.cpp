@@ -9,6 +9,7 @@
 #include "indexnow_request.h"
 #include "indexnow_settings.h"
 #include "outside_world.h"
+#include "program_icon.h"
 
 namespace vorlix {
 
@@ -95,6 +96,7 @@ void writeKeyFile(HWND dialog) {
 INT_PTR CALLBACK IndexNowProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG: {
+      setProgramIcon(dialog);
       VRXCenterWindow(dialog);
       IndexNowSettings settings = readIndexNowSettings();
       ensureIndexNowKey(settings);
