@@ -24,7 +24,9 @@ mkdir -p "$WINLAYER_SNAPSHOTS"
 
 # The shipped configuration names this port of the loopback address.
 port=18611
-"$build/tools/servers/vorlix-standin" --root tools/servers/maker --port "$port" \
+# The stand-in plays the site too: the tour puts the IndexNow key file there.
+cp -r tools/servers/maker "$home/site"
+"$build/tools/servers/vorlix-standin" --root "$home/site" --port "$port" \
   --record "$home/standin-requests.txt" --lifetime 900 >"$home/standin.out" 2>&1 &
 standin=$!
 trap 'kill "$standin" 2>/dev/null || true; wait "$standin" 2>/dev/null || true' EXIT

@@ -1,10 +1,13 @@
-// Sending a CGI query string as a GET and taking back the answer page.
+// Sending a CGI query string as a GET, or a body as a POST, and taking back
+// the answer page.
 #include "InternetFetch.h"
 #include "InternetReports.h"
 #include "../util/long32.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <strings.h>
 
 using namespace internet;
 
@@ -119,6 +122,30 @@ void *VRXInternetCGIPost(const char *host, char *query, int encode) {
   if (request == nullptr) return unansweredPage();
   char *page = nullptr;
   if (HttpSendRequestA(request, nullptr, 0, nullptr, 0)) page = readPage(request);
+  InternetCloseHandle(request);
+  return page != nullptr ? page : unansweredPage();
+}
+
+void *VRXInternetPostData(const char *url, const char *contentType, const char *body, int length) {
+  char host[kTextSlot], path[kTextSlot];
+  if (url == nullptr || contentType == nullptr || (body == nullptr && length != 0) || length < 0 ||
+      strnlen(contentType, kTextSlot) >= kTextSlot || !splitUrl(url, host, path) || host[0] == '\0') {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const DWORD secure = strncasecmp(url, "https://", 8) == 0 ? INTERNET_FLAG_SECURE : 0;
+  if (!openConnection(host, kPostOpen, kPostConnect)) return nullptr;
+  HINTERNET request = HttpOpenRequestA(VRXhConnect, "POST", path, "HTTP/1.0", nullptr, nullptr,
+                                       INTERNET_FLAG_NO_CACHE_WRITE | secure, 0);
+  if (request == nullptr) {
+    warn(kPostNoRequest);
+    return unansweredPage();
+  }
+  const std::string header = std::string("Content-Type: ") + contentType + "\r\n";
+  char *page = nullptr;
+  if (HttpSendRequestA(request, header.c_str(), static_cast<DWORD>(header.size()), const_cast<char *>(body),
+                       static_cast<DWORD>(length)))
+    page = readPage(request);
   InternetCloseHandle(request);
   return page != nullptr ? page : unansweredPage();
 }

@@ -7,6 +7,7 @@
 #include "about_box.h"
 #include "engine_choice.h"
 #include "general_dialog.h"
+#include "indexnow_dialog.h"
 #include "info_viewer.h"
 #include "options_dialog.h"
 #include "outside_world.h"
@@ -84,6 +85,7 @@ void command(HWND window, int id) {
     case 40010: openInformationViewer(window); break;
     case kVerboseCommand: setWord(form, field::verbose, word(form, field::verbose) == 0 ? 8 : 0); break;
     case 40020: VRXOpenModalDialog(window, "OPTIONS", OptionsProcedure); break;
+    case kIndexNowCommand: openIndexNowDialog(window, form); break;
     case 40021: checkForNewerVersionFrom(window); break;
     case kMailwispCommand: case kNewsfinchCommand: case kSharekiteCommand: startPlugin(window, id); break;
     case 40029: mailTheMaker(window, readOutsideWorld().supportEmail); break;

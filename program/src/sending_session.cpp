@@ -10,6 +10,7 @@
 #include <string>
 
 #include "configuration.h"
+#include "indexnow_submitter.h"
 #include "maker_site.h"
 #include "options.h"
 #include "report.h"
@@ -158,19 +159,30 @@ void runSession() {
 
   logText("Entering auto registration process\r\n\r\n");
   logText(kLogSeparator);
-  for (int engine = 0; engine < kEngineCount; ++engine) {
+  bool cutShort = false;
+  for (int engine = 0; engine < kEngineCount && !cutShort; ++engine) {
     if (sendingFlag == 0) {
       logText("Operation Canceled\r\n");
       return endEarly(SessionEnd::canceled);
     }
     if (engineTaken(*form, engine)) {
       reportEntryHead(kEngines[engine].submission.reportImage);
-      if (submit(engine, *form, world, view) != 0 || sendingFlag == 0) break;
-      reportEntryTail();
+      cutShort = submit(engine, *form, world, view) != 0 || sendingFlag == 0;
+      if (!cutShort) reportEntryTail();
     } else if (!writeSkipPage(engine)) {
       logText("Internal Error :Not enough memory\r\n");
       return endEarly(SessionEnd::failed);
     }
+  }
+  // The opt-in IndexNow step comes last, so the fifteen run as they always did.
+  const IndexNowSettings indexNow = readIndexNowSettings();
+  if (!cutShort && indexNow.enabled) {
+    if (sendingFlag == 0) {
+      logText("Operation Canceled\r\n");
+      return endEarly(SessionEnd::canceled);
+    }
+    reportEntryHead(kIndexNowReportImage);
+    if (submitIndexNow(indexNow, *form, view) == 0 && sendingFlag != 0) reportEntryTail();
   }
 
   endReport();

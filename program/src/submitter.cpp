@@ -30,7 +30,8 @@ void putRequest(const std::string &request) {
   std::memcpy(workBuffer, request.data(), std::min(request.size(), sizeof workBuffer - 1));
 }
 
-// Takes over a page block of the library: copies its `length` bytes and frees it.
+}  // namespace
+
 std::vector<char> takePage(void *block, size_t length) {
   std::vector<char> page(static_cast<char *>(block), static_cast<char *>(block) + length);
   GlobalFree(block);
@@ -44,7 +45,16 @@ void extractText(std::vector<char> &page, const SiteForm &form) {
   workBuffer[0] = '\0';
 }
 
-}  // namespace
+bool answeredRequest(const void *block) {
+  return block != nullptr && !(VRXInternetStatusCode == 0 && VRXInternetFileSize <= 0);
+}
+
+bool takeNoAnswerPage(std::vector<char> &page) {
+  if (readWholeFile(programFile("noanswer.htm"), page)) return true;
+  reportText(kNotEnoughMemory);
+  logText(kNotEnoughMemory);
+  return false;
+}
 
 bool engineTaken(const SiteForm &form, int engine) {
   const Engine &entry = kEngines[engine];
@@ -71,8 +81,7 @@ int submit(int engine, SiteForm &form, const OutsideWorld &world, const SessionV
   if (submission.sendingLine != nullptr) logText(submission.sendingLine);
   void *block = VRXInternetCGIPost(host, workBuffer, submission.encoding);
 
-  // A host that sends no HTTP answer at all has not taken the registration.
-  const bool answered = block != nullptr && !(VRXInternetStatusCode == 0 && VRXInternetFileSize <= 0);
+  const bool answered = answeredRequest(block);
   const std::string status = answered ? VRXInternetStatusText : "\r\n";
   if (engine == kWebCrawler) logText(status.c_str());
 
@@ -85,11 +94,7 @@ int submit(int engine, SiteForm &form, const OutsideWorld &world, const SessionV
     if (block != nullptr) GlobalFree(block);
     logText("This site does not answer");
     reportText("This site does not answer\r\n");
-    if (!readWholeFile(programFile("noanswer.htm"), page)) {
-      reportText(kNotEnoughMemory);
-      logText(kNotEnoughMemory);
-      return 1;
-    }
+    if (!takeNoAnswerPage(page)) return 1;
   }
   VRXBsave(programFile(submission.answerPage).c_str(), page.data(), static_cast<int>(page.size()));
   logText(status.c_str());

@@ -2,6 +2,9 @@
 #ifndef VORLIX_SUBMITTER_H
 #define VORLIX_SUBMITTER_H
 
+#include <cstddef>
+#include <vector>
+
 #include "engines.h"
 #include "outside_world.h"
 #include "session_view.h"
@@ -16,6 +19,17 @@ bool engineTaken(const SiteForm &form, int engine);
 // Runs the submitter of `engine`: 0 when the engine was handled (answered or
 // not), 1 when not even the no-answer page could be produced.
 int submit(int engine, SiteForm &form, const OutsideWorld &world, const SessionView &view);
+
+// The steps every submitter shares, the IndexNow one too.
+// Takes over a page block of the library: copies its `length` bytes and frees it.
+std::vector<char> takePage(void *block, size_t length);
+// Appends the page to the transcript and, in verbose mode, logs its text.
+void extractText(std::vector<char> &page, const SiteForm &form);
+// A host that sends no HTTP answer at all has not taken the registration.
+bool answeredRequest(const void *block);
+// Reads noanswer.htm into `page`; when it cannot, says so in log and report
+// and gives false.
+bool takeNoAnswerPage(std::vector<char> &page);
 
 // Copies empty.htm to the engine's skip page; false when empty.htm cannot be read.
 bool writeSkipPage(int engine);

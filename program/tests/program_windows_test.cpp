@@ -256,12 +256,13 @@ TEST(ProgramWindows, TheWholeRunOfTheMainJobPlaysAndItsSnapshotsShowTheWindows) 
   for (const char *name : {"demo.vlx", "empty.htm", "noanswer.htm", "index.htm"}) home.ship(name);
   std::vector<std::string> script;
   std::istringstream tour(readFile(std::string(VORLIX_SOURCE_DIR) + "/samples/tour.script"));
-  for (std::string line; std::getline(tour, line);) script.push_back(line);
+  for (std::string line; std::getline(tour, line);) script.push_back(replaced(line, "127.0.0.1:18611", server.host()));
+  std::filesystem::create_directory(home.file("site"));
 
   const ProgramRun run = home.play(script);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.transcript.find("MessageBox [Information] The promotion process is done"), std::string::npos);
-  for (const char *name : {"01-main", "02-general", "03-engine-choice", "04-information-viewer", "05-sending"}) {
+  for (const char *name : {"01-main", "02-general", "03-engine-choice", "03-indexnow", "04-information-viewer", "05-sending"}) {
     const Picture picture = readPicture(home.file("snapshots/" + std::string(name) + ".png"));
     ASSERT_GT(picture.width, 100) << name;
     // Title bar, frame, faces of the controls and their texts.

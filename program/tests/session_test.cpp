@@ -25,6 +25,7 @@
 #include "engine_dialogs.h"
 #include "loopback.h"
 #include "engines.h"
+#include "indexnow_settings.h"
 #include "maker_site.h"
 #include "options.h"
 #include "report.h"
@@ -458,3 +459,94 @@ TEST_F(Session, AnAnswerThatIsNoConfigurationNeverReplacesTheLastGoodOne) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr char kIndexNowKey[] = "0a1b2c3d-4e5f";
+
+void writeIndexNowSettings(const std::string &home, const std::string &standinHost, bool enabled,
+                           const std::string &urls) {
+  writeFile(home + "/indexnow.cfg", std::string("enabled = ") + (enabled ? "1" : "0") + "\nendpoint = http://" +
+                                        standinHost + "/indexnow\nkey = " + kIndexNowKey + "\n" + urls);
+}
+
+}  // namespace
+
+TEST_F(Session, EveryIndexNowAnswerHasItsLogLinesAndReportEntry) {
+  const char *sent = "INDEXNOW\r\nSending info please wait...\r\n";
+  const struct {
+    standin::Mode mode;
+    bool keyFileOnSite;
+    std::string site, log, report;
+  } cases[] = {
+      {standin::Mode::normal, true, "http://site.test/", "Your registration has been sent correctly\r\nOK\r\n",
+       "Your registration has been sent correctly\r\nOK\r\n"},
+      {standin::Mode::accepted, true, "http://site.test/",
+       "Your registration has been received, the key will be checked later\r\nAccepted\r\n",
+       "Your registration has been received, the key will be checked later\r\nAccepted\r\n"},
+      {standin::Mode::badRequest, true, "http://site.test/",
+       "Bad request: the search engines could not read it\r\nBad Request\r\n",
+       "Bad request: the search engines could not read it\r\nBad Request\r\n"},
+      {standin::Mode::normal, false, "http://site.test/",
+       "Key not valid: the key file is missing at its location or does not hold the key\r\nForbidden\r\n",
+       "Key not valid: the key file is missing at its location or does not hold the key\r\nForbidden\r\n"},
+      {standin::Mode::unprocessable, true, "http://site.test/",
+       "The URLs do not belong to the host, or the key does not match\r\nUnprocessable Entity\r\n",
+       "The URLs do not belong to the host, or the key does not match\r\nUnprocessable Entity\r\n"},
+      {standin::Mode::tooMany, true, "http://site.test/", "Too many requests: please send again later\r\nToo Many Requests\r\n",
+       "Too many requests: please send again later\r\nToo Many Requests\r\n"},
+      {standin::Mode::silent, true, "http://site.test/", "This site does not answer\r\n", "This site does not answer\r\n\r\n"},
+  };
+  setFlag(form, field::sendHotBot, 1);
+  setText(form, field::urlHotBot, "http://site.test/");
+  writeIndexNowSettings(home.path(), server.host(), true, "");
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.log);
+    std::filesystem::remove(maker.file(std::string(kIndexNowKey) + ".txt"));
+    if (test.keyFileOnSite) writeFile(maker.file(std::string(kIndexNowKey) + ".txt"), kIndexNowKey);
+    setText(form, field::url, test.site.c_str());
+    server.setMode("IndexNow", test.mode);
+    ASSERT_EQ(run(), SessionEnd::completed);
+    const std::string log = logText();
+    const std::string tail = "HOTBOT\r\nOK\r\n\r\n" + std::string(kLogSeparator) + sent + test.log;
+    ASSERT_GE(log.size(), tail.size());
+    EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+    EXPECT_NE(readFile(home.file("report.htm"))
+                  .find("<P><IMG SRC=\"indexnow.JPG\" HEIGHT=60 WIDTH=128>" + test.report +
+                        "<IMG SRC=\"Line2.jpg\" HEIGHT=15 WIDTH=781></A></P><P>&nbsp;</P></UL></BODY></HTML>"),
+              std::string::npos);
+    const std::string page = readFile(home.file("indexnow.htm"));
+    if (test.mode == standin::Mode::silent) EXPECT_EQ(page, kNoAnswerPage);
+    else EXPECT_NE(page.find("IndexNow: "), std::string::npos) << page;
+  }
+}
+
+TEST_F(Session, TheFifteenSendTheSameWithIndexNowOnAndOff) {
+  fillForm();
+  writeIndexNowSettings(home.path(), server.host(), false, "url = http://my.site.test/a&b\n");
+  ASSERT_EQ(run(), SessionEnd::completed);
+  const std::vector<std::string> off = server.requestLines();
+  EXPECT_EQ(engineRequestLines(), expectedRequestLines());
+  EXPECT_FALSE(std::filesystem::exists(home.file("indexnow.htm")));
+  EXPECT_EQ(readFile(home.file("report.htm")).find("indexnow.JPG"), std::string::npos);
+
+  writeIndexNowSettings(home.path(), server.host(), true, "url = http://my.site.test/a&b\n");
+  ASSERT_EQ(run(), SessionEnd::completed);
+  const std::vector<std::string> all = server.requestLines();
+  const std::vector<std::string> on(all.begin() + static_cast<long>(off.size()), all.end());
+  ASSERT_EQ(on.size(), off.size() + 1);
+  EXPECT_TRUE(std::equal(off.begin(), off.end(), on.begin()));
+  EXPECT_EQ(on.back(), "POST /indexnow HTTP/1.0");
+}
+
+TEST_F(Session, BadIndexNowSettingsAreNeverSent) {
+  setFlag(form, field::sendHotBot, 1);
+  setText(form, field::urlHotBot, "http://site.test/");
+  setText(form, field::url, "http://my site.test/");
+  writeIndexNowSettings(home.path(), server.host(), true, "");
+  ASSERT_EQ(run(), SessionEnd::completed);
+  const std::string refusal = "Not sent: This is not a web address (http:// or https://): http://my site.test/\r\n";
+  EXPECT_NE(logText().find("INDEXNOW\r\n" + refusal), std::string::npos) << logText();
+  EXPECT_NE(readFile(home.file("report.htm")).find("HEIGHT=60 WIDTH=128>" + refusal), std::string::npos);
+  for (const std::string &line : server.requestLines()) EXPECT_EQ(line.find("POST"), std::string::npos) << line;
+}
