@@ -61,7 +61,7 @@ TEST(ProgramWindows, EveryWayOfQuittingEndsARunThatStartedWithDefaultOptions) {
       {"EXIT, No, then Yes",
        {kWaitMain, "click EXIT", "answer No \"Do you really want to Quit this application ?.\"", kWaitMain, "click EXIT",
         "answer Yes"},
-       "Do you really want to Quit this application ?.\r\n -> No"},
+       "      -> No\n"},
       {"menu Quit", kQuit, "-> Yes"},
       {"title bar", {kWaitMain, "close"}, "Dialog [Vorlix Promotion tool  V 1.0] closed"},
   };

@@ -62,7 +62,7 @@ TEST(WinInetLimits, AConnectionThatCannotBeMadeIsTriedAgainUpToTheRetryCount) {
   struct Case {
     DWORD retries;
     long atLeastMs, below;
-  } cases[] = {{0, 250, 700}, {2, 750, 2000}};
+  } cases[] = {{0, 240, 700}, {2, 720, 2000}};  // the clock may round a 250 ms wait down
   for (const Case &test : cases) {
     SilentHost host(true);
     OpenRequest open(host.host(), "/");
