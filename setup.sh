@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   clang libclang-rt-14-dev
   imagemagick python3-pil
+  libsdl2-dev xvfb xdotool
 )
 
 missing=()
