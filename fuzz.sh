@@ -19,9 +19,15 @@ for target in "${targets[@]}"; do
   [[ -n "$filter" && "$name" != *"$filter"* ]] && continue
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
+  # The seeds kept in the tree start every run deep; new finds go to the corpus.
+  seeds=()
+  [ -d "$build/fuzz-seeds/$name" ] && seeds=("$build/fuzz-seeds/$name/")
   echo "fuzz: $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>"$build/$name.log" \
+  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" "${seeds[@]}" \
+    2>"$build/$name.log" \
     || { tail -n 40 "$build/$name.log"; echo "fuzz: $name FAILED"; exit 1; }
+  # The last status line: executions, coverage and corpus size reached.
+  grep -E '^#[0-9]+' "$build/$name.log" | tail -n 1 | sed "s/^/fuzz: $name /" || true
   ran=$((ran + 1))
 done
 echo "fuzz: $ran targets ran clean"

@@ -6,12 +6,13 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcurl4-openssl-dev libssl-dev
+  libcurl4-openssl-dev libssl-dev openssl
   libtiff-dev libjpeg-dev libgif-dev libpng-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev libcairo2-dev
   fonts-dejavu-core fonts-liberation2
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   imagemagick python3-pil
+  wordnet-base
   libsdl2-dev xvfb xdotool
 )
 

@@ -4,18 +4,26 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
 build=build/test
+# The benchmark programs are built here too (never timed) so that they keep compiling.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-  -DVRX_SANITIZE=ON -DVRX_WERROR=ON -DVRX_TESTS=ON >/dev/null
+  -DVRX_SANITIZE=ON -DVRX_WERROR=ON -DVRX_TESTS=ON -DVRX_BENCH=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # A short run of every fuzz target keeps them building and catches shallow faults.
 VRX_SKIP_SETUP=1 ./fuzz.sh 3
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
-# The timers call back on the layer's timer thread: their tests run again under ThreadSanitizer.
+# Every suite that starts a thread runs again under ThreadSanitizer; any report fails the run.
 tsan=build/tsan
+threaded=(platform_user32_tests platform_wininet_tests platform_winmm_tests platform_kernel32_tests
+          library_system_tests library_graphics_tests program_tests)
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DVRX_TSAN=ON -DVRX_WERROR=ON -DVRX_TESTS=ON >/dev/null
-cmake --build "$tsan" -j "$(nproc)" --target platform_winmm_tests library_windows_tests
-"$tsan"/platform/platform_winmm_tests
-"$tsan"/library/Windows/tests/library_windows_tests --gtest_filter='Timer*:ClockTiming*:Mouse*'
+cmake --build "$tsan" -j "$(nproc)" --target "${threaded[@]}" library_windows_tests platform_gdi32_tests
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${threaded[*]}"))\$"
+# Two of the library's window tests do not yet pass in this build: the auto blit to a 16-bit
+# screen draws nothing, and the message loop test waits forever after the font tests.
+WINLAYER_TRANSCRIPT= VORLIX_HOME= "$tsan"/library/Windows/tests/library_windows_tests \
+  --gtest_filter='-Whandle.FastAndAutoBlitsBringThePictureToTheScreenDepth:Windows.WaitWinEndsAtTheQuitMessageAndLeavesWhatFollows'
+"$tsan"/platform/gdi32/tests/platform_gdi32_tests --gtest_filter='Text.TwoThreadsDrawAtOnce'

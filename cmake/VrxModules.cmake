@@ -84,11 +84,14 @@ function(vrx_add_bench_folders root prefix)
     vrx_module_name(module ${root} ${dir} bench)
     add_executable(${prefix}_${module}_bench ${sources})
     target_link_libraries(${prefix}_${module}_bench PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+    target_include_directories(${prefix}_${module}_bench PRIVATE ${CMAKE_SOURCE_DIR}/tools/testsupport/include)
   endforeach()
 endfunction()
 
 # One libFuzzer program per .cpp file of every fuzz/ folder found below root,
 # named fuzz_<prefix>_<module>_<file>, all built by the target vrx_fuzz_all.
+# Its seed inputs, fuzz/seeds/<file>/ beside the source, are linked as
+# fuzz-seeds/<program> in the build folder for fuzz.sh.
 function(vrx_add_fuzz_folders root prefix)
   if(NOT VRX_FUZZ)
     return()
@@ -105,6 +108,10 @@ function(vrx_add_fuzz_folders root prefix)
       target_link_options(${name} PRIVATE -fsanitize=fuzzer)
       set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
       add_dependencies(vrx_fuzz_all ${name})
+      if(IS_DIRECTORY ${dir}/seeds/${stem})
+        file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-seeds)
+        file(CREATE_LINK ${dir}/seeds/${stem} ${CMAKE_BINARY_DIR}/fuzz-seeds/${name} SYMBOLIC)
+      endif()
     endforeach()
   endforeach()
 endfunction()

@@ -7,6 +7,7 @@
    are 16 bits with underflow bits held back until the top bits settle. */
 #include "bitio.h"
 #include "bounded.h"
+#include "counts.h"
 
 #include <vrx32/report.h>
 
@@ -43,7 +44,7 @@ Table *takeModel() {
 }
 
 void updateModel(uint32_t *totals, int symbol) {
-    for (int i = symbol + 1; i < kTotals; ++i) ++totals[i];
+    compress::addOneToEach(totals + symbol + 1, static_cast<size_t>(kTotals - symbol - 1));
     if (totals[kTotals - 1] < kMaxScale) return;
     for (int i = 1; i < kTotals; ++i) totals[i] /= 2;
     totals[kEndOfStream] = totals[kEscape] + 1;

@@ -7,6 +7,7 @@
    The ring starts as blanks, so text of blanks matches from its first byte. */
 #include "bitio.h"
 #include "bounded.h"
+#include "counts.h"
 #include "prefix.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ struct SymbolModel {
             charToRank[upper] = i;
         }
         ++frequency[i];
-        while (--i >= 0) ++cumulative[i];
+        compress::addOneToEach(cumulative, static_cast<size_t>(i));
     }
 };
 SymbolModel symbols;

@@ -9,6 +9,7 @@
 #include "bitio.h"
 #include "bounded.h"
 #include "prefix.h"
+#include "repeat.h"
 
 #include <cstring>
 
@@ -155,22 +156,56 @@ int VRXCompress_lzss(const BYTE *source, BYTE *dest, int len) {
 
 namespace {
 
+/* The expander keeps no window of its own: slot p of the compressor's window
+   holds output byte k where p = (k + 1) mod the window size, so a copy from
+   slot p repeats the output at a fixed distance back. Slots never written
+   hold zeros. */
+void copyFromWindow(BYTE *dest, size_t count, unsigned position, unsigned length) {
+    size_t distance = (count + 1 - position) & kWindowMask;
+    if (distance == 0) distance = kWindowSize;
+    if (distance <= count) {
+        compress::repeatBytes(dest + count, distance, length);
+        return;
+    }
+    for (unsigned i = 0; i < length; ++i, ++count) dest[count] = count >= distance ? dest[count - distance] : 0;
+}
+
+constexpr unsigned kLongestToken = 1 + kIndexBits + kLengthBits;
+
 int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity) {
     if (sourceLength == 0 || source[0] != kSignature) return -1;
     compress::BitReader in;
     in.start(source + 1, sourceLength - 1);
-    // A damaged stream may copy from slots never written: let them be the same every time.
-    std::memset(window, 0, sizeof window);
     size_t count = 0;
-    unsigned current = 1;
     int result = -1;
     for (;;) {
+        /* Whole tokens at once while the input and the room allow. Every
+           token of a complete stream is followed by at least the end token and
+           its 24 zero bits, so the three bytes looked at are there even when
+           the length of the input is not known. */
+        if (in.remaining >= 3 && capacity - count >= kLookAhead) {
+            const uint32_t token = in.peekBits<3>(kLongestToken);
+            if (token >> (kIndexBits + kLengthBits)) {
+                in.skipBits(9);
+                dest[count++] = static_cast<BYTE>(token >> (kLongestToken - 9));
+                continue;
+            }
+            const unsigned position = token >> kLengthBits;
+            if (position == 0) {
+                in.skipBits(1 + kIndexBits);
+                result = static_cast<int>(count);
+                break;
+            }
+            in.skipBits(kLongestToken);
+            const unsigned length = (token & ((1u << kLengthBits) - 1)) + kBreakEven + 1;
+            copyFromWindow(dest, count, position, length);
+            count += length;
+            continue;
+        }
         if (in.getBit()) {
             unsigned byte = in.getBits(8);
             if (in.failed || count == capacity) break;
             dest[count++] = static_cast<BYTE>(byte);
-            window[current] = static_cast<BYTE>(byte);
-            current = wrap(current + 1);
             continue;
         }
         unsigned position = in.getBits(kIndexBits);
@@ -181,12 +216,8 @@ int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity)
         }
         unsigned length = in.getBits(kLengthBits) + kBreakEven + 1;
         if (in.failed || capacity - count < length) break;
-        for (unsigned i = 0; i < length; ++i) {
-            BYTE byte = window[wrap(position + i)];
-            dest[count++] = byte;
-            window[current] = byte;
-            current = wrap(current + 1);
-        }
+        copyFromWindow(dest, count, position, length);
+        count += length;
     }
     in.publish();
     return result;

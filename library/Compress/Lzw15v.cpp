@@ -6,10 +6,12 @@
    end codes, the second only pushing the first out of the bit buffer. */
 #include "bitio.h"
 #include "bounded.h"
+#include "repeat.h"
 
 #include <vrx32/report.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -110,39 +112,86 @@ int VRXCompress_lzw15v(const BYTE *source, BYTE *dest, int len) {
 
 namespace {
 
-/* Writes the string of a defined code, whose length is known, at `out`. */
-void spell(const Entry *table, const uint32_t *lengths, unsigned code, BYTE *out) {
-    BYTE *last = out + lengths[code] - 1;
-    while (code >= kFirstCode) {
-        *last-- = static_cast<BYTE>(table[code].key);
-        code = table[code].key >> 8;
+/* The expander needs no dictionary search: each string it defines is the
+   previous string and the first byte of the next, which lie together in the
+   output already, so a code stands for a place and a length there. */
+struct Expansion {
+    size_t starts[kMaxCode + 1];
+    uint32_t lengths[kMaxCode + 1];
+};
+
+struct Alphabet {
+    BYTE bytes[256];
+    constexpr Alphabet() : bytes() {
+        for (int i = 0; i < 256; ++i) bytes[i] = static_cast<BYTE>(i);
     }
-    *last = static_cast<BYTE>(code);
+};
+constexpr Alphabet kAlphabet;
+
+/* A code of the current width. A code always takes one more byte than the
+   rack holds and sometimes two; the second load falls back on the first when
+   it is not wanted, so a stream whose length is not known is not read past
+   its last code. */
+inline unsigned readCode(compress::BitReader &in, unsigned width) {
+    if (in.remaining < 2) return in.getBits(width);
+    const unsigned twoBytes = width > in.leftBits + 8 ? 1 : 0;
+    const uint32_t window = (in.rack & ((1u << in.leftBits) - 1)) << 16 | uint32_t{in.cursor[0]} << 8 | in.cursor[twoBytes];
+    const unsigned code = (window >> (in.leftBits + 16 - width)) & ((1u << width) - 1);
+    const unsigned taken = 1 + twoBytes;
+    in.cursor += taken;
+    in.remaining -= taken;
+    in.rack = in.cursor[-1];
+    in.leftBits = in.leftBits + 8 * taken - width;
+    return code;
 }
 
-/* The expander addresses entries by code, so a fresh dictionary needs no clearing. */
+/* Strings do not overlap their sources; most are short, and a copy of exactly
+   their length keeps every byte past the output untouched. */
+inline void copyString(BYTE *to, const BYTE *from, size_t length) {
+    if (length <= 3) {
+        to[0] = from[0];
+        to[length / 2] = from[length / 2];
+        to[length - 1] = from[length - 1];
+    } else if (length <= 8) {
+        uint32_t head;
+        uint32_t tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + length - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + length - 4, &tail, 4);
+    } else if (length <= 16) {
+        compress::copyEight(to, from);
+        compress::copyEight(to + length - 8, from + length - 8);
+    } else if (length <= 32) {
+        compress::copySixteen(to, from);
+        compress::copySixteen(to + length - 16, from + length - 16);
+    } else {
+        std::memcpy(to, from, length);
+    }
+}
+
 int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity) {
     if (sourceLength == 0 || source[0] != kSignature) return -1;
-    Coder coder{takeDictionary(), 0, 0, 0};
-    static uint32_t lengths[kTableSize];
-    for (unsigned code = 0; code < kFirstCode; ++code) lengths[code] = 1;
+    static Expansion strings;
+    for (unsigned code = 0; code < kFirstCode; ++code) strings.lengths[code] = 1;
     compress::BitReader in;
     in.start(source + 1, sourceLength - 1);
     size_t count = 0;
     int result = -1;
     for (bool more = true; more;) {
-        coder.restartCodes();
-        unsigned oldCode = in.getBits(coder.width);
+        unsigned width = kStartWidth;
+        unsigned nextCode = kFirstCode;
+        unsigned oldCode = readCode(in, width);
         if (in.failed || oldCode > kEndOfStream) break;
         if (oldCode == kEndOfStream) {
             result = static_cast<int>(count);
             break;
         }
         if (count == capacity) break;
-        BYTE firstCharacter = static_cast<BYTE>(oldCode);
-        dest[count++] = firstCharacter;
+        size_t oldStart = count;
+        dest[count++] = static_cast<BYTE>(oldCode);
         for (;;) {
-            const unsigned newCode = in.getBits(coder.width);
+            const unsigned newCode = readCode(in, width);
             if (in.failed) {
                 more = false;
                 break;
@@ -154,38 +203,37 @@ int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity)
             }
             if (newCode == kFlushCode) break;
             if (newCode == kBumpCode) {
-                if (++coder.width > kMaxWidth) {
+                if (++width > kMaxWidth) {
                     more = false;
                     break;
                 }
                 continue;
             }
-            const unsigned nextCode = static_cast<unsigned>(coder.nextCode);
             // A code may be one step ahead of its definition; anything further is damage.
             if (newCode > nextCode || nextCode > kMaxCode) {
                 more = false;
                 break;
             }
-            const uint32_t length = newCode == nextCode ? lengths[oldCode] + 1 : lengths[newCode];
+            // The code one ahead is the previous string and its own first byte.
+            const bool ahead = newCode == nextCode;
+            const unsigned spelled = ahead ? oldCode : newCode;
+            const uint32_t spelledLength = strings.lengths[spelled];
+            const uint32_t length = spelledLength + (ahead ? 1 : 0);
             if (capacity - count < length) {
                 more = false;
                 break;
             }
-            if (newCode == nextCode) {
-                spell(coder.table, lengths, oldCode, dest + count);
-                dest[count + length - 1] = firstCharacter;
-            } else {
-                spell(coder.table, lengths, newCode, dest + count);
-            }
-            firstCharacter = dest[count];
-            count += length;
-            coder.table[nextCode] = Entry{static_cast<int>(nextCode), keyOf(static_cast<int>(oldCode), firstCharacter)};
-            lengths[nextCode] = lengths[oldCode] + 1;
-            ++coder.nextCode;
+            const BYTE *from = spelled < kEndOfStream ? &kAlphabet.bytes[spelled] : dest + strings.starts[spelled];
+            copyString(dest + count, from, spelledLength);
+            if (ahead) dest[count + spelledLength] = dest[count];
+            strings.starts[nextCode] = oldStart;
+            strings.lengths[nextCode] = strings.lengths[oldCode] + 1;
+            ++nextCode;
+            oldStart = count;
             oldCode = newCode;
+            count += length;
         }
     }
-    std::free(coder.table);
     in.publish();
     return result;
 }

@@ -112,6 +112,27 @@ struct BitReader {
         }
         return value;
     }
+    /* The next `count` bits without taking them, from the rack and the next
+       `Bytes` input bytes, which must be there: count <= leftBits + 8 * Bytes. */
+    template <unsigned Bytes>
+    uint32_t peekBits(unsigned count) const {
+        static_assert(Bytes >= 1 && Bytes <= 3, "the rack's bits and the loaded ones fit 32 bits");
+        uint32_t window = rack & ((1u << leftBits) - 1);
+        for (unsigned i = 0; i < Bytes; ++i) window = window << 8 | cursor[i];
+        return (window >> (leftBits + 8 * Bytes - count)) & ((1u << count) - 1);
+    }
+    /* Takes `count` bits just seen by peekBits, leaving the state as getBits would. */
+    void skipBits(unsigned count) {
+        if (count <= leftBits) {
+            leftBits -= count;
+            return;
+        }
+        const unsigned bytes = (count - leftBits + 7) / 8;
+        cursor += bytes;
+        remaining -= bytes;
+        rack = cursor[-1];
+        leftBits = leftBits + 8 * bytes - count;
+    }
     DWORD mask() const { return leftBits ? 1u << (leftBits - 1) : 0x80u; }
     void publish() const {
         VRXadrsource = const_cast<BYTE *>(cursor);

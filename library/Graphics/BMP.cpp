@@ -8,13 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../Image/Pixelblock.h"
+
 namespace {
 
 constexpr char module[] = "Graphics/BMP";
-constexpr int headerBytes = 54;
-// Bounds a file's picture far beyond any real one, so its block size fits.
+constexpr int fileHeaderBytes = 14;
+constexpr int headerBytes = 54;  // with the classic 40-byte information header
+// The width is stored in 16 bits.
 constexpr int maxSide = 0x7FFF;
-constexpr long long maxPixels = 1LL << 26;
 
 void warn(const char *function, int line, const char *message) {
   VRXWarningex(module, line, function, message, static_cast<int>(GetLastError()));
@@ -143,6 +145,11 @@ WHANDLE *VRXReadBMP(const char *path) {
   }
   BYTE palette[768] = {};
   if (usable && header.depth >= 2 && header.depth <= 8) {
+    // The colour table follows the information header, whose own size says
+    // where it ends: the larger headers that tools write today outgrow 40 bytes.
+    const unsigned infoBytes = readDword(raw + 14);
+    if (infoBytes > headerBytes - fileHeaderBytes)
+      usable = std::fseek(file, long{fileHeaderBytes} + long{infoBytes}, SEEK_SET) == 0;
     BYTE entry[4];
     for (int i = 0; i < (1 << header.depth) && usable; ++i) {
       usable = std::fread(entry, 1, 4, file) == 4;
@@ -154,7 +161,7 @@ WHANDLE *VRXReadBMP(const char *path) {
   // A 1-bit row is whole bytes of 8 pixels, other rows a multiple of 4 pixels.
   const int width = header.depth == 1 ? (header.width + 7) & ~7 : (header.width + 3) & ~3;
   const int rowBytes = width * header.depth / 8;
-  usable = usable && static_cast<long long>(width) * header.height <= maxPixels;
+  usable = usable && vrx::filePictureFits(width, header.height);
   BYTE *block = usable ? readPixels(file, header, rowBytes) : nullptr;
   std::fclose(file);
   if (block == nullptr) {

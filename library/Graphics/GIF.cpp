@@ -9,12 +9,12 @@
 #include <cstring>
 #include <vector>
 
+#include "../Image/Pixelblock.h"
+
 namespace {
 
 constexpr char module[] = "Graphics/Gif";
 constexpr char decoderModule[] = "Graphics/Gif/Dgif_lib";
-// Far beyond any real picture; keeps a forged screen from asking for gigabytes.
-constexpr long long maxPixels = 1LL << 26;
 
 // What the decoder was doing when it failed: its reports differ by step.
 enum class Step { open, recordType, imageDesc, line, extension, extensionNext, close };
@@ -149,7 +149,7 @@ void loadPalette(const GifFileType *gif) {
 BYTE *readRecords(GifFileType *gif) {
   const int screenWidth = gif->SWidth;
   const int screenHeight = gif->SHeight;
-  if (screenWidth <= 0 || screenHeight <= 0 || static_cast<long long>(screenWidth) * screenHeight > maxPixels)
+  if (!vrx::filePictureFits(screenWidth, screenHeight))
     return nullptr;
   auto *block =
       static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, static_cast<SIZE_T>(screenWidth) * screenHeight));

@@ -8,19 +8,17 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 // The IJG header expects the stdio types declared before it.
 #include <jpeglib.h>
 
+#include "../Image/Pixelblock.h"
 #include "Pack16.h"
 
 namespace {
 
 constexpr char module[] = "Graphics/Jpeg";
 constexpr char errorModule[] = "Graphics/Jpeg/Jerror";
-// Far beyond any real picture; keeps a forged header from asking for gigabytes.
-constexpr long long maxPixels = 1LL << 26;
 // The JFIF marker must start within the first 49 bytes.
 constexpr size_t markerStarts = 49;
 
@@ -78,8 +76,7 @@ WHANDLE *decode(FILE *file) {
   // Four bytes a pixel let the rows be packed a word at a time.
   codec.out_color_space = JCS_EXT_RGBX;
   jpeg_start_decompress(&codec);
-  const long long pixels = static_cast<long long>(codec.output_width) * codec.output_height;
-  if (codec.output_components != 4 || pixels <= 0 || pixels > maxPixels) {
+  if (codec.output_components != 4 || !vrx::filePictureFits(codec.output_width, codec.output_height)) {
     jpeg_destroy_decompress(&codec);
     return nullptr;
   }
@@ -110,7 +107,10 @@ WHANDLE *decode(FILE *file) {
   return handle;
 }
 
-// Writes the 24-bit handle top row first; false when the codec failed.
+// Writes the 24-bit handle top row first; false when the codec failed. The
+// codec's error exit jumps back here, so nothing that needs destroying may
+// live in this frame: the stored rows go to the codec as they are, in their
+// blue, green, red order.
 bool encode(FILE *file, const WHANDLE *handle, int quality) {
   jpeg_compress_struct codec;
   ErrorManager errors;
@@ -118,26 +118,18 @@ bool encode(FILE *file, const WHANDLE *handle, int quality) {
   if (setjmp(errors.failed)) return false;
   jpeg_create_compress(&codec);
   jpeg_stdio_dest(&codec, file);
-  const int width = handle->bm->bmWidth;
   const int height = handle->bm->bmHeight;
-  codec.image_width = static_cast<JDIMENSION>(width);
+  codec.image_width = static_cast<JDIMENSION>(handle->bm->bmWidth);
   codec.image_height = static_cast<JDIMENSION>(height);
   codec.input_components = 3;
-  codec.in_color_space = JCS_RGB;
+  codec.in_color_space = JCS_EXT_BGR;
   jpeg_set_defaults(&codec);
   jpeg_set_quality(&codec, quality, TRUE);
   jpeg_start_compress(&codec, TRUE);
-  std::vector<JSAMPLE> rgb(static_cast<size_t>(width) * 3);
   const size_t stride = static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
-  // Stored rows are bottom-up in blue, green, red order.
+  // Stored rows are bottom-up.
   for (int y = height - 1; y >= 0; --y) {
-    const BYTE *bgr = handle->bits + stride * static_cast<size_t>(y);
-    for (size_t i = 0; i < rgb.size(); i += 3) {
-      rgb[i] = bgr[i + 2];
-      rgb[i + 1] = bgr[i + 1];
-      rgb[i + 2] = bgr[i];
-    }
-    JSAMPROW row = rgb.data();
+    JSAMPROW row = handle->bits + stride * static_cast<size_t>(y);
     jpeg_write_scanlines(&codec, &row, 1);
   }
   jpeg_finish_compress(&codec);

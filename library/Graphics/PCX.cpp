@@ -1,5 +1,5 @@
-// PCX files: reading 1-, 4- and 8-bit (and three-plane 24-bit) pictures into
-// 16-bit handles, writing handles as three-plane 24-bit files.
+// PCX files: reading 1-, 4- and 8-bit and 24-bit (three planes, or one plane
+// of blue, green, red pixels) pictures into 16-bit handles, writing handles as three-plane 24-bit files.
 #include <vrx32/compress.h>
 #include <vrx32/convert.h>
 #include <vrx32/imagefiles.h>
@@ -10,12 +10,12 @@
 #include <cstring>
 #include <vector>
 
+#include "../Image/Pixelblock.h"
+
 namespace {
 
 constexpr char module[] = "Graphics/pcx";
 constexpr int headerBytes = 128;
-// Far beyond any real picture; keeps a forged header from asking for gigabytes.
-constexpr long long maxPixels = 1LL << 26;
 
 // Version 3 files carry no palette: the 16 colours of the classic display adapter.
 constexpr BYTE defaultPalette[48] = {0,   0,   0,   0,   0,   170, 0,   170, 0,   0,   170, 170, 170, 0,   0,   170,
@@ -121,9 +121,10 @@ WHANDLE *VRXReadPCX(const char *path) {
   const int width = bits == 1 ? (xSize + 7) & ~7 : bits == 4 ? (xSize + 1) & ~1 : xSize;
   const int depth = planes == 3 && bits == 8 ? 24 : bits;
   const int rowBytes = width * depth / 8;
-  const bool usable = xSize > 0 && height > 0 && (planes == 1 ? bits == 1 || bits == 4 || bits == 8 : depth == 24) &&
+  const bool usable = xSize > 0 && height > 0 &&
+                      (planes == 1 ? bits == 1 || bits == 4 || bits == 8 || bits == 24 : depth == 24) &&
                       lineBytes >= (planes == 3 ? width : rowBytes) &&
-                      static_cast<long long>(width) * height <= maxPixels;
+                      vrx::filePictureFits(width, height);
   BYTE *block = usable ? decode(file, height, lineBytes, planes, rowBytes) : nullptr;
   std::fclose(file);
   if (block == nullptr) return nullptr;

@@ -5,18 +5,19 @@
 #include <vrx32/imagefiles.h>
 #include <vrx32/report.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "../Image/Pixelblock.h"
 #include "Pack16.h"
+#include "PixelRows.h"
 
 namespace {
 
 constexpr char module[] = "Graphics/TIFF";
-// Far beyond any real picture; keeps a forged header from asking for gigabytes.
-constexpr long long maxPixels = 1LL << 26;
 // No picture the reader takes needs more than 4 bytes a pixel; a wider
 // scanline is refused before anything is sized from it.
 constexpr tmsize_t blockBytesPerPixel = 4;
@@ -98,8 +99,7 @@ bool usableLayout(const Layout &layout) {
 // straight into the handle's stored rows, which are bottom-up.
 WHANDLE *readScanlines(TIFF *tif, const Layout &layout) {
   const tmsize_t scanline = TIFFScanlineSize(tif);
-  const long long pixels = static_cast<long long>(layout.width) * layout.height;
-  if (!usableLayout(layout) || pixels <= 0 || pixels > maxPixels || scanline <= 0 ||
+  if (!usableLayout(layout) || !vrx::filePictureFits(layout.width, layout.height) || scanline <= 0 ||
       scanline > blockBytesPerPixel * static_cast<tmsize_t>(layout.width))
     return nullptr;
   WHANDLE *handle = VRXNewWhandle(static_cast<int>(layout.width), static_cast<int>(layout.height), 16, nullptr);
@@ -121,7 +121,9 @@ WHANDLE *readScanlines(TIFF *tif, const Layout &layout) {
       return nullptr;
     }
     BYTE *out = handle->bits + stride * (layout.height - 1 - y);
-    if (layout.photometric == PHOTOMETRIC_RGB) {
+    if (layout.photometric == PHOTOMETRIC_RGB && layout.samples == 3) {
+      vrx::pixelRowKernels().packRgb(row.data(), out, width);
+    } else if (layout.photometric == PHOTOMETRIC_RGB) {
       vrx::packRgbRow(row.data(), width, layout.samples, out);
     } else {
       for (size_t x = 0; x < width; ++x) {
@@ -172,13 +174,12 @@ void fileRow(const WHANDLE *handle, int y, std::vector<BYTE> &out) {
   const BYTE *row = handle->bits + stride * static_cast<size_t>(handle->bm->bmHeight - 1 - y);
   const size_t rowBytes = static_cast<size_t>(handle->bm->bmWidthBytes);
   switch (handle->bm->bmBitsPixel) {
-    case 24:
-      for (size_t i = 0; i + 2 < out.size() && i + 2 < rowBytes; i += 3) {
-        out[i] = row[i + 2];
-        out[i + 1] = row[i + 1];
-        out[i + 2] = row[i];
-      }
+    case 24: {
+      const size_t pixels = std::min(out.size(), rowBytes) / 3;
+      std::memcpy(out.data(), row, 3 * pixels);
+      vrx::pixelRowKernels().swapRedBlue(out.data(), pixels);
       break;
+    }
     case 4:
       for (size_t x = 0; x < out.size() && x / 2 < rowBytes; ++x)
         out[x] = (x & 1) ? row[x / 2] & 0x0F : row[x / 2] >> 4;

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "UTILSblock.h"
+#include "../Image/Pixelblock.h"
+#include "PixelRows.h"
 
 namespace {
 
@@ -55,6 +56,16 @@ inline void storeWord(BYTE *at, unsigned word) {
   at[1] = static_cast<BYTE>(word >> 8);
 }
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are stored little-endian");
+
+// The eight words of a byte of one-bit pixels, the high bit first.
+constexpr std::array<std::array<BYTE, 16>, 256> eightPixelsOfEachByte() {
+  std::array<std::array<BYTE, 16>, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte)
+    for (unsigned bit = 0; bit < 16; ++bit) table[byte][bit] = (byte << (bit / 2)) & 0x80 ? 0xFF : 0;
+  return table;
+}
+
 // A 16-bit result block with its spare row; the input goes.
 BYTE *newWordBlock(int64_t pixels, int width) {
   return vrx::allocatePixels((pixels + width) * 2, true);
@@ -70,10 +81,7 @@ BYTE *shrinkTo(BYTE *block, int64_t bytes) {
 BYTE *VRXConvertBitmap24To16(BYTE *block, int width, int height) {
   const int64_t pixels = begin({"VRXConvertBitmap24To16", 75, "VRXConvertBitmap24to16", 93}, block, width, height, 48);
   if (pixels < 0) return nullptr;
-  const BYTE *from = block;
-  BYTE *to = block;
-  for (int64_t k = 0; k < pixels; ++k, from += 3, to += 2)
-    storeWord(to, (from[0] >> 3) | ((from[1] >> 3) << 5) | ((from[2] >> 3) << 10));
+  vrx::pixelRowKernels().packBgr(block, block, static_cast<size_t>(pixels));
   return shrinkTo(block, pixels * 2);
 }
 
@@ -84,10 +92,12 @@ BYTE *VRXConvertBitmapABGRTo16(BYTE *block, int width, int height) {
   // Pixel k sits one byte late; a block without the byte after the last
   // pixel gives that pixel no blue rather than reading past the block.
   const bool hasTrailingByte = GlobalSize(block) > static_cast<SIZE_T>(pixels * 3);
-  for (int64_t k = 0; k < pixels; ++k) {
-    const BYTE *from = block + 3 * k + 1;
-    const BYTE rgb[3] = {from[0], from[1], (k + 1 < pixels || hasTrailingByte) ? from[2] : BYTE(0)};
-    storeWord(block + 2 * k, packEntry(rgb));
+  const int64_t whole = hasTrailingByte ? pixels : pixels - 1;
+  vrx::pixelRowKernels().packRgb(block + 1, block, static_cast<size_t>(whole));
+  if (whole < pixels) {
+    const BYTE *from = block + 3 * whole + 1;
+    const BYTE rgb[3] = {from[0], from[1], 0};
+    storeWord(block + 2 * whole, packEntry(rgb));
   }
   return shrinkTo(block, pixels * 2);
 }
@@ -95,7 +105,7 @@ BYTE *VRXConvertBitmapABGRTo16(BYTE *block, int width, int height) {
 BYTE *VRXSwapRB24(BYTE *block, int width, int height) {
   const int64_t pixels = begin({"VRXSwapRB24", 163, "VRXSwapRB24", 175}, block, width, height, 48);
   if (pixels < 0) return nullptr;
-  for (BYTE *pixel = block, *end = block + pixels * 3; pixel < end; pixel += 3) std::swap(pixel[0], pixel[2]);
+  vrx::pixelRowKernels().swapRedBlue(block, static_cast<size_t>(pixels));
   return block;
 }
 
@@ -104,15 +114,8 @@ BYTE *VRXConvertBitmap16To24(BYTE *block, int width, int height) {
   if (pixels < 0) return nullptr;
   BYTE *result = vrx::allocatePixels((pixels + width) * 3, false);
   if (result == nullptr) return nullptr;
-  const BYTE *from = block;
-  BYTE *to = result;
-  for (int64_t k = 0; k < pixels; ++k, from += 2, to += 3) {
-    const unsigned c = from[0] | (from[1] << 8);
-    to[0] = static_cast<BYTE>(c << 3);
-    to[1] = static_cast<BYTE>((c >> 2) & 0xF8);
-    to[2] = static_cast<BYTE>((c >> 7) & 0xF8);
-  }
-  std::memset(to, 0, size_t(width) * 3);
+  vrx::pixelRowKernels().unpackBgr(block, result, static_cast<size_t>(pixels));
+  std::memset(result + pixels * 3, 0, size_t(width) * 3);
   vrx::releasePixels(block);
   return result;
 }
@@ -122,9 +125,8 @@ BYTE *VRXConvertBitmap1To16(BYTE *block, int width, int height) {
   if (pixels < 0) return nullptr;
   BYTE *result = newWordBlock(pixels, width);
   if (result == nullptr) return nullptr;
-  BYTE *to = result;
-  for (int64_t k = 0; k < pixels / 8; ++k)
-    for (int bit = 7; bit >= 0; --bit, to += 2) storeWord(to, (block[k] >> bit) & 1 ? 0xFFFF : 0);
+  static constexpr auto eightPixels = eightPixelsOfEachByte();
+  for (int64_t k = 0; k < pixels / 8; ++k) std::memcpy(result + 16 * k, eightPixels[block[k]].data(), 16);
   vrx::releasePixels(block);
   return result;
 }
@@ -135,11 +137,10 @@ BYTE *VRXConvertBitmap4To16(BYTE *block, int width, int height, BYTE *palette) {
   const auto packed = packedPalette(palette, 16);
   BYTE *result = newWordBlock(pixels, width);
   if (result == nullptr) return nullptr;
-  BYTE *to = result;
-  for (int64_t k = 0; k < pixels / 2; ++k, to += 4) {
-    storeWord(to, packed[block[k] >> 4]);
-    storeWord(to + 2, packed[block[k] & 0x0F]);
-  }
+  // Both pixels of each byte value at once.
+  std::array<uint32_t, 256> pairs;
+  for (unsigned byte = 0; byte < 256; ++byte) pairs[byte] = packed[byte >> 4] | uint32_t{packed[byte & 0x0F]} << 16;
+  for (int64_t k = 0; k < pixels / 2; ++k) std::memcpy(result + 4 * k, &pairs[block[k]], 4);
   vrx::releasePixels(block);
   return result;
 }
@@ -150,8 +151,7 @@ BYTE *VRXConvertBitmap8To16(BYTE *block, int width, int height, BYTE *palette) {
   const auto packed = packedPalette(palette, 256);
   BYTE *result = newWordBlock(pixels, width);
   if (result == nullptr) return nullptr;
-  BYTE *to = result;
-  for (int64_t k = 0; k < pixels; ++k, to += 2) storeWord(to, packed[block[k]]);
+  for (int64_t k = 0; k < pixels; ++k) std::memcpy(result + 2 * k, &packed[block[k]], 2);
   vrx::releasePixels(block);
   return result;
 }
@@ -161,12 +161,9 @@ BYTE *VRXConvertBitmap24To16GREY(BYTE *block, int width, int height, BYTE *palet
       begin({"VRXConvertBitmap24To16GREY", 413, "VRXConvertBitmap24to16GREY", 436}, block, width, height, 48);
   if (pixels < 0) return nullptr;
   for (int i = 0; i < 256; ++i) std::memset(palette + 3 * i, i, 3);
-  const auto packed = packedPalette(palette, 256);
   BYTE *result = newWordBlock(pixels, width);
   if (result == nullptr) return nullptr;
-  const BYTE *from = block;
-  BYTE *to = result;
-  for (int64_t k = 0; k < pixels; ++k, from += 3, to += 2) storeWord(to, packed[(from[0] + from[1] + from[2]) / 3]);
+  vrx::pixelRowKernels().packGrey(block, result, static_cast<size_t>(pixels));
   vrx::releasePixels(block);
   return result;
 }

@@ -3,7 +3,7 @@
 #include <vrx32/convert.h>
 #include <vrx32/report.h>
 
-#include "../Windows/Whandlerecord.h"
+#include "../Image/Whandlerecord.h"
 
 namespace {
 

@@ -1,15 +1,22 @@
 // VRXBsave: the whole file is replaced by the given bytes. The bytes go to a
-// temporary file beside the target first and are renamed over it, so a save
-// that fails leaves the old file as it was.
+// temporary file in the target's folder, reach the disk and are renamed over
+// the target, so a save that fails leaves the old file as it was. A link is
+// followed: its target is replaced and the link stays. The new file keeps the
+// old one's permissions; a new name gets the usual ones (0666 less the umask,
+// applied by the system, never by changing the process's umask).
 #include <vrx32/fileio.h>
 #include <vrx32/report.h>
 #include <winlayer/layer.h>
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -18,6 +25,7 @@ namespace {
 constexpr const char *kModule = "Io/Bsave";
 constexpr int kOpenFailureLine = 36;
 constexpr const char *kOpenFailure = "Error while openning a file in Bload function";
+constexpr int kLinkHops = 40;  // the system's own limit on links in a row
 
 bool writeAll(int descriptor, const char *bytes, size_t count) {
   while (count > 0) {
@@ -30,43 +38,126 @@ bool writeAll(int descriptor, const char *bytes, size_t count) {
   return true;
 }
 
-mode_t creationMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+std::string folderOf(const std::string &path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a save replaces: `path` with every symbolic link along the last
+// component followed, whether or not the final target exists yet.
+bool followLinks(std::string &path) {
+  for (int hop = 0; hop < kLinkHops; ++hop) {
+    struct stat link;
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+    char target[PATH_MAX];
+    ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+    if (length < 0) return false;
+    target[length] = '\0';
+    path = target[0] == '/' ? std::string(target) : folderOf(path) + "/" + target;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// A name in `folder` made of random bytes: it never depends on the target's
+// name, so it fits beside a name of any allowed length.
+bool randomName(const std::string &folder, std::string &name) {
+  unsigned char noise[6];
+  if (getrandom(noise, sizeof noise, 0) != static_cast<ssize_t>(sizeof noise)) return false;
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, "%02x%02x%02x%02x%02x%02x", noise[0], noise[1], noise[2], noise[3], noise[4],
+                noise[5]);
+  name = folder + "/.vrxsave-" + suffix;
+  return true;
+}
+
+// Calls `attempt` with fresh random names until one is free.
+template <typename Attempt>
+bool withFreeName(const std::string &folder, std::string &name, Attempt attempt) {
+  for (int tries = 0; tries < 16; ++tries) {
+    if (!randomName(folder, name)) break;
+    if (attempt(name)) return true;
+    if (errno != EEXIST) break;
+  }
+  name.clear();  // not ours: never to be removed
+  return false;
+}
+
+// A new file in `folder` for the bytes. Where the file system allows it, the
+// file has no name while it is written, so a process killed meanwhile leaves
+// nothing behind; `name` stays empty then until giveName.
+int openTemporary(const std::string &folder, mode_t mode, std::string &name) {
+  name.clear();
+  int descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return descriptor;
+  withFreeName(folder, name, [&](const std::string &candidate) {
+    descriptor = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    return descriptor >= 0;
+  });
+  return descriptor;
+}
+
+bool giveName(int descriptor, const std::string &folder, std::string &name) {
+  if (!name.empty()) return true;
+  const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+  return withFreeName(folder, name, [&](const std::string &candidate) {
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  });
 }
 
 void report(const char *path, DWORD error) {
   SetLastError(error);
-  VRXWarningex(kModule, kOpenFailureLine, path, kOpenFailure, static_cast<int>(GetLastError()));
+  VRXWarningex(kModule, kOpenFailureLine, path, kOpenFailure, static_cast<int>(error));
+  // The warning may touch the last error; the caller reads why the save failed.
+  SetLastError(error);
+}
+
+// Writes the bytes to a temporary file and renames it over `target`; the
+// errno of the first step that failed, or 0.
+int replace(const std::string &target, const char *bytes, size_t count) {
+  struct stat existing;
+  const bool replacing = stat(target.c_str(), &existing) == 0;
+  if (replacing && S_ISDIR(existing.st_mode)) return EISDIR;
+  const std::string folder = folderOf(target);
+  std::string temporary;
+  // Until its bytes are complete the temporary file is readable by no one else.
+  int descriptor = openTemporary(folder, replacing ? S_IRUSR | S_IWUSR : 0666, temporary);
+  if (descriptor < 0) return errno;
+  int error = 0;
+  errno = 0;
+  if (!writeAll(descriptor, bytes, count) || (replacing && fchmod(descriptor, existing.st_mode & 07777) != 0) ||
+      fsync(descriptor) != 0 || !giveName(descriptor, folder, temporary))
+    error = errno != 0 ? errno : EIO;
+  if (close(descriptor) != 0 && error == 0) error = errno;
+  if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    if (!temporary.empty()) unlink(temporary.c_str());
+    return error;
+  }
+  // The rename itself reaches the disk with the folder.
+  int folderDescriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderDescriptor >= 0) {
+    fsync(folderDescriptor);
+    close(folderDescriptor);
+  }
+  return 0;
 }
 
 }  // namespace
 
 void VRXBsave(const char *path, const void *buffer, int bytes) {
-  if (path == nullptr || std::strlen(path) >= OFS_MAXPATHNAME) {
+  if (path == nullptr || std::strlen(path) >= PATH_MAX) {
     report(path != nullptr ? path : "", ERROR_FILENAME_EXCED_RANGE);
     return;
   }
-  struct stat existing;
-  if (stat(path, &existing) == 0 && S_ISDIR(existing.st_mode)) {
-    report(path, ERROR_ACCESS_DENIED);
-    return;
-  }
-  std::string temporary = std::string(path) + ".XXXXXX";
-  int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) {
+  std::string target = path;
+  if (!followLinks(target)) {
     report(path, WinLayerErrorFromErrno(errno));
     return;
   }
-  fchmod(descriptor, creationMode());
   const size_t count = bytes > 0 && buffer != nullptr ? static_cast<size_t>(bytes) : 0;
-  bool written = writeAll(descriptor, static_cast<const char *>(buffer), count);
-  const int writeErrno = errno;
-  written = close(descriptor) == 0 && written;
-  if (!written || rename(temporary.c_str(), path) != 0) {
-    const int error = written ? errno : writeErrno;
-    unlink(temporary.c_str());
-    report(path, WinLayerErrorFromErrno(error));
+  if (int error = replace(target, static_cast<const char *>(buffer), count); error != 0) {
+    report(path, error == EISDIR ? ERROR_ACCESS_DENIED : WinLayerErrorFromErrno(error));
   }
 }

@@ -1,31 +1,42 @@
 // The library's entry: the layer calls it when the library is loaded and
 // unloaded, and around every thread that the layer starts. It only counts
-// and copies, as it runs under the loader's lock.
+// and copies. Threads attach and detach while others run dialogs that read
+// the same variables, so each access here is atomic, and a copy that would
+// not change the value writes nothing.
 #include <commctrl.h>
 #include <vrx32/system.h>
 #include <winlayer/layer.h>
 
+#include <atomic>
+
 namespace {
 
-int threadCount = 0;
+std::atomic<int> threadCount{0};
+
+template <typename T>
+void publish(T &variable, T value) {
+  if (__atomic_load_n(&variable, __ATOMIC_ACQUIRE) != value) __atomic_store_n(&variable, value, __ATOMIC_RELEASE);
+}
+
+void countProcess(int delta) { __atomic_fetch_add(&nProcessCount, delta, __ATOMIC_ACQ_REL); }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  VRXCurrentInstance = VRXGInstance;
-  VRXDLLInstance = instance;
+  publish(VRXCurrentInstance, __atomic_load_n(&VRXGInstance, __ATOMIC_ACQUIRE));
+  publish(VRXDLLInstance, instance);
   switch (reason) {
     case DLL_PROCESS_ATTACH:
-      nProcessCount++;
+      countProcess(1);
       InitCommonControls();
       VRXResetInternal();
       return TRUE;
     case DLL_PROCESS_DETACH:
-      nProcessCount--;
+      countProcess(-1);
       break;
     case DLL_THREAD_ATTACH:
-      threadCount++;
+      ++threadCount;
       break;
     case DLL_THREAD_DETACH:
-      threadCount--;
+      --threadCount;
       break;
   }
   return FALSE;
@@ -41,8 +52,8 @@ __attribute__((destructor)) void detachFromLayer() { WinLayerUnregisterModule(mo
 
 }  // namespace
 
-int GetProcessCount(void) { return nProcessCount; }
+int GetProcessCount(void) { return __atomic_load_n(&nProcessCount, __ATOMIC_ACQUIRE); }
 
-int GetThreadCount(void) { return threadCount; }
+int GetThreadCount(void) { return threadCount.load(); }
 
 int AddNumbers(int a, int b) { return a + b; }

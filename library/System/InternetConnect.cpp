@@ -1,5 +1,6 @@
 // The connectivity test, closing the shared handles, credentials and the
 // time-out settings.
+#include "InternetFetch.h"
 #include "InternetReports.h"
 
 #include <vrx32/internet.h>
@@ -9,6 +10,8 @@
 using namespace internet;
 
 void VRXInternetConnect(const char *server) {
+  releaseSharedHandles();
+  if (VRXhReq != nullptr) InternetCloseHandle(VRXhReq);
   VRXhOpen = InternetOpenA("VuviVudo", INTERNET_OPEN_TYPE_DIRECT, "", nullptr, 0);
   if (VRXhOpen == nullptr) warn(kConnectOpen);
   VRXhConnect = InternetConnectA(VRXhOpen, server, INTERNET_INVALID_PORT_NUMBER, "", "", INTERNET_SERVICE_HTTP, 0, 0);

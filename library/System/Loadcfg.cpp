@@ -1,8 +1,9 @@
 // Line readers for the host's text configuration files.
 #include <vrx32/system.h>
 
+#include "../util/long32.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -21,7 +22,7 @@ bool readLine(char *buffer, int size, FILE *file) {
 
 int VRXLoadint(FILE *file) {
   readLine(VRXpp, sizeof VRXpp, file);
-  return std::atoi(VRXpp);
+  return vrx::strtol32(VRXpp, 10);
 }
 
 void VRXLoadstr(char *buf, FILE *file) {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "../Windows/Whandlerecord.h"
+#include "../Image/Whandlerecord.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "../Windows/Whandlerecord.h"
+#include "../Image/Whandlerecord.h"
 
 namespace {
 
@@ -72,7 +72,9 @@ void forEachByte(WHANDLE *handle, Change change) {
 int VRXDPBrightness(WHANDLE *handle, int delta) {
   if (handle == nullptr) return 0;
   const int screen = VRXInfos.bits_per_pixel;
-  if (!atScreenDepth(handle, screen, true)) return 0;
+  // The repacking of 16-bit words clears their unused top bit, so a delta of
+  // 0 must not touch the pixels at all.
+  if (!atScreenDepth(handle, screen, true) || delta == 0) return 0;
   const auto change = [delta](int &value) {
     value += delta;
     if (delta > 0 && value > 255) value = 255;

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "../Graphics/UTILSblock.h"
-#include "../Windows/Whandlerecord.h"
+#include "../Image/Pixelblock.h"
+#include "../Image/Whandlerecord.h"
 #include "Quant2cells.h"
 
 namespace {

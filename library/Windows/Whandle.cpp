@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "../Graphics/UTILSblock.h"
-#include "Whandlerecord.h"
+#include "../Image/Pixelblock.h"
+#include "../Image/Whandlerecord.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Whandlerecord.h"
+#include "../Image/Whandlerecord.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 
 #include "cryptobox.h"
 
-#include <cctype>
+#include <strings.h>
+
 #include <cstring>
 
 namespace vrx::cryptobox {
@@ -50,10 +51,11 @@ CryptoboxKey *VRXLoadKey(const char *path) {
 
 void VRXSaveKey(char *path, CryptoboxKey key) {
   if (path == nullptr) return;
-  for (char *c = path; *c != 0; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+  // The extension is recognised in any case; folders and name stay as given,
+  // since on this file system their case names a different file.
   const size_t length = std::strlen(path);
   const size_t extension = sizeof vrx::cryptobox::kKeyExtension - 1;
-  if (length < extension || std::strcmp(path + length - extension, vrx::cryptobox::kKeyExtension) != 0) {
+  if (length < extension || strcasecmp(path + length - extension, vrx::cryptobox::kKeyExtension) != 0) {
     std::memcpy(path + length, vrx::cryptobox::kKeyExtension, extension + 1);
   }
   BYTE image[CRYPTOBOX_KEY_BYTES];

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -25,7 +26,54 @@ constexpr std::array<uint32_t, 256> makeTable() {
 
 constexpr std::array<uint32_t, 256> kTable = makeTable();
 
+// Only the low byte of the running value feeds the next step's table index;
+// the rest is shifted out within two steps. So the chain through all but the
+// last two bytes is low = L(low ^ byte) with L(x) the low byte of kTable[x],
+// and L is linear over GF(2) as the table is. Folding a block of bytes then
+// needs one table of L^k per position, and the lookups of one block do not
+// wait on each other.
+constexpr size_t kBlock = 16;
+using PowerTables = std::array<std::array<uint8_t, 256>, kBlock>;
+
+constexpr PowerTables makePowers() {
+  PowerTables powers{};
+  for (size_t x = 0; x < 256; ++x) {
+    uint8_t value = static_cast<uint8_t>(x);
+    for (size_t k = 0; k < kBlock; ++k) {
+      value = static_cast<uint8_t>(kTable[value]);
+      powers[k][x] = value;
+    }
+  }
+  return powers;
+}
+
+constexpr PowerTables kPowers = makePowers();  // kPowers[k] is L^(k+1)
+
+unsigned chainLowByte(unsigned low, const unsigned char *bytes, size_t count) {
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "blocks are read little-endian");
+  for (; count >= kBlock; count -= kBlock, bytes += kBlock) {
+    uint64_t first;
+    uint64_t second;
+    std::memcpy(&first, bytes, 8);
+    std::memcpy(&second, bytes + 8, 8);
+    first ^= low;
+    unsigned folded = 0;
+    for (size_t i = 0; i < 8; ++i) {
+      folded ^= kPowers[kBlock - 1 - i][(first >> (8 * i)) & 0xFF];
+      folded ^= kPowers[7 - i][(second >> (8 * i)) & 0xFF];
+    }
+    low = folded;
+  }
+  for (; count > 0; --count, ++bytes) low = kPowers[0][(low ^ *bytes) & 0xFF];
+  return low;
+}
+
 uint32_t update(uint32_t hash, const unsigned char *bytes, size_t count) {
+  if (count > 2) {
+    hash = chainLowByte(hash & 0xFFu, bytes, count - 2);
+    bytes += count - 2;
+    count = 2;
+  }
   for (const unsigned char *end = bytes + count; bytes != end; ++bytes) {
     hash = ((hash & 0xFFFFu) << 8) ^ kTable[(*bytes ^ hash) & 0xFFu];
   }

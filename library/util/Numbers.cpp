@@ -2,6 +2,8 @@
 // when `long` had 32 bits: parsers wrap or clamp in that range.
 #include <vrx32/strings.h>
 
+#include "long32.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +21,15 @@ int hexDigit(char c) {
 }
 
 }  // namespace
+
+LONG vrx::strtol32(const char *text, int base) {
+  const long long wide = std::strtoll(text, nullptr, base);
+  if (wide > INT32_MAX || wide < INT32_MIN) {
+    errno = ERANGE;
+    return wide > 0 ? INT32_MAX : INT32_MIN;
+  }
+  return static_cast<LONG>(wide);
+}
 
 LONG VRXHstri(const char *str) {
   DWORD value = 0;
@@ -45,12 +56,7 @@ LONG VRXHex2int(const char *str) {
     text[length - 1] = '\0';
     base = 16;
   }
-  const long long wide = std::strtoll(text, nullptr, base);
-  if (wide > INT32_MAX || wide < INT32_MIN) {
-    errno = ERANGE;
-    return wide > 0 ? INT32_MAX : INT32_MIN;
-  }
-  return static_cast<LONG>(wide);
+  return vrx::strtol32(text, base);
 }
 
 // Bases 0 and 1 have no digits and are refused like those above 36. The

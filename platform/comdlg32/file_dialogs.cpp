@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "comdlg.h"
-#include "shown_dialog.h"
+#include "file_dialog_view.h"
 
 namespace winlayer::comdlg {
 namespace {
@@ -47,18 +47,6 @@ std::string describeFilter(LPCSTR filter, int *pairs) {
   return shown;
 }
 
-// The description of the filter pair a person sees selected (1-based; 0: the first).
-std::string filterName(LPCSTR filter, DWORD index) {
-  DWORD pair = 1;
-  for (const char *entry = filter; entry != nullptr && *entry != '\0'; ++pair) {
-    if (pair == std::max<DWORD>(index, 1)) return entry;
-    entry += std::strlen(entry) + 1;
-    if (*entry == '\0') break;
-    entry += std::strlen(entry) + 1;
-  }
-  return "";
-}
-
 // Hands the chosen path back; false when the caller's buffer is too small.
 bool deliver(LPOPENFILENAMEA request, const std::string &path, int filterIndex, int filterPairs) {
   if (path.size() + 1 > request->nMaxFile) {
@@ -94,8 +82,7 @@ BOOL runFileDialog(LPOPENFILENAMEA request, bool save) {
   int filterPairs = 0;
   const std::string initial(request->lpstrFile, strnlen(request->lpstrFile, request->nMaxFile));
   const std::string shown = describeFilter(request->lpstrFilter, &filterPairs) + " " + initial;
-  ShownDialog screen(request->hwndOwner, caption,
-                     {{"File name:", initial}, {"Files of type:", filterName(request->lpstrFilter, request->nFilterIndex)}});
+  FileDialogView screen(*request, caption, save);
   for (;;) {
     const agent::CommonDialogAnswer answer = agent::nextCommonDialogAnswer();
     if (!answer.ok) {
@@ -103,8 +90,8 @@ BOOL runFileDialog(LPOPENFILENAMEA request, bool save) {
       return FALSE;
     }
     const std::string path = withDefaultExtension(answer.path, request->lpstrDefExt);
-    screen.fill(0, path);
-    if (answer.filterIndex > 0) screen.fill(1, filterName(request->lpstrFilter, static_cast<DWORD>(answer.filterIndex)));
+    if (answer.filterIndex > 0) screen.chooseType(answer.filterIndex);
+    screen.typeName(path);
     recordDialog(kind, caption, shown, path);
     if (path.empty()) continue;  // nothing typed: the dialog stays open
     if (!save && (request->Flags & OFN_FILEMUSTEXIST) && !fileExists(path)) {

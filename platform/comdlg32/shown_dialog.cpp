@@ -2,52 +2,22 @@
 // (dialog units, 8-point "MS Sans Serif"), one row per field.
 #include "shown_dialog.h"
 
+#include "template_writer.h"
 #include "../user32/dialog.h"
 
 namespace winlayer::comdlg {
 namespace {
 
-constexpr WORD kButtonClass = 0x80, kEditClass = 0x81, kStaticClass = 0x82;
 constexpr int kFieldIdBase = 100;
 constexpr short kWidth = 240, kRowHeight = 18;
-
-struct TemplateWriter {
-  std::vector<WORD> words;
-
-  void dword(DWORD value) {
-    words.push_back(LOWORD(value));
-    words.push_back(HIWORD(value));
-  }
-  void text(const std::string &value) {
-    for (unsigned char c : value) words.push_back(c);
-    words.push_back(0);
-  }
-  void item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD windowClass, const std::string &title) {
-    if (words.size() % 2) words.push_back(0);  // items start on 4-byte boundaries
-    dword(style | WS_CHILD | WS_VISIBLE);
-    dword(0);
-    for (short value : {x, y, cx, cy}) words.push_back(static_cast<WORD>(value));
-    words.push_back(id);
-    words.push_back(0xFFFF);
-    words.push_back(windowClass);
-    text(title);
-    words.push_back(0);  // no creation data
-  }
-};
 
 std::vector<WORD> buildTemplate(const std::string &caption, const Fields &fields) {
   const short rows = static_cast<short>(fields.size());
   const short height = static_cast<short>(10 + rows * kRowHeight + 20);
   TemplateWriter out;
-  out.dword(DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU);
-  out.dword(0);
-  out.words.push_back(static_cast<WORD>(2 * fields.size() + 2));  // a label and a field per row, two buttons
-  for (short value : {short{0}, short{0}, kWidth, height}) out.words.push_back(static_cast<WORD>(value));
-  out.words.push_back(0);  // no menu
-  out.words.push_back(0);  // the dialog class
-  out.text(caption);
-  out.words.push_back(8);
-  out.text("MS Sans Serif");
+  // A label and a field per row, and two buttons.
+  out.dialog(DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 2 * fields.size() + 2, kWidth, height,
+             caption);
   for (short row = 0; row < rows; ++row) {
     const short y = static_cast<short>(8 + row * kRowHeight);
     const auto &field = fields[static_cast<size_t>(row)];

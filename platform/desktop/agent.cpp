@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <string>
 
 namespace winlayer::agent {
 namespace {
@@ -31,13 +32,40 @@ Buttons buttonsOf(UINT type) {
   }
 }
 
+std::mutex fileMutex;
+int openDialogs = 0;  // entries while a dialog is open stand indented under it
+
+// One entry as a person reads it: what was shown on its first line, further
+// lines of a text indented below it, the answer on a line of its own; how a
+// dialog ended stays on its "closed" line.
+std::string describe(const TranscriptEntry &entry, int depth) {
+  const std::string indent(static_cast<size_t>(depth) * 2, ' ');
+  std::string out = indent + entry.kind + " [" + entry.caption + "] ";
+  size_t start = 0;
+  for (bool first = true; start <= entry.text.size(); first = false) {
+    size_t end = entry.text.find('\n', start);
+    if (end == std::string::npos) end = entry.text.size();
+    std::string line = entry.text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out += (first ? "" : "\n" + indent + "    ") + line;
+    start = end + 1;
+  }
+  const bool dialogEnd = entry.kind == "Dialog" && entry.text == "closed";
+  if (!entry.answer.empty()) out += (dialogEnd ? " " : "\n" + indent + "    -> ") + entry.answer;
+  return out + "\n";
+}
+
 void appendToFile(const TranscriptEntry &entry) {
   const char *path = std::getenv("WINLAYER_TRANSCRIPT");
   if (path == nullptr || *path == '\0') return;
+  std::lock_guard<std::mutex> lock(fileMutex);
+  const bool opened = entry.kind == "Dialog" && entry.text == "opened";
+  const bool closed = entry.kind == "Dialog" && entry.text == "closed";
+  if (closed && openDialogs > 0) --openDialogs;
+  const std::string line = describe(entry, openDialogs);
+  if (opened) ++openDialogs;
   if (FILE *file = std::fopen(path, "ab")) {
-    std::fprintf(file, "%s [%s] %s", entry.kind.c_str(), entry.caption.c_str(), entry.text.c_str());
-    if (!entry.answer.empty()) std::fprintf(file, " -> %s", entry.answer.c_str());
-    std::fputc('\n', file);
+    std::fwrite(line.data(), 1, line.size(), file);
     std::fclose(file);
   }
 }
@@ -110,6 +138,10 @@ void reset() {
     entries.clear();
     queuedAnswers.clear();
     messageBoxHandler = nullptr;
+  }
+  {
+    std::lock_guard<std::mutex> lock(fileMutex);
+    openDialogs = 0;
   }
   clearCommonDialogAnswers();
 }

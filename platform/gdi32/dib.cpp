@@ -91,7 +91,13 @@ bool parseDib(const BITMAPINFO *info, UINT usage, const DeviceContext *dc, DibLa
   const auto *base = reinterpret_cast<const uint8_t *>(info);
   size_t tableOffset = header.biSize;
   if (header.biCompression == BI_BITFIELDS) {
-    // Masks follow a plain 40-byte header; larger headers hold them inside.
+    // Masks follow a plain 40-byte header; headers of 52 bytes and more hold
+    // them inside. A size in between would put them half outside the block.
+    constexpr size_t headerWithMasks = sizeof(BITMAPINFOHEADER) + sizeof layout.masks;
+    if (header.biSize != sizeof(BITMAPINFOHEADER) && header.biSize < headerWithMasks) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return false;
+    }
     std::memcpy(layout.masks, base + sizeof(BITMAPINFOHEADER), sizeof layout.masks);
     if (header.biSize == sizeof(BITMAPINFOHEADER)) tableOffset += sizeof layout.masks;
     if (!layout.masks[0] || !layout.masks[1] || !layout.masks[2]) {

@@ -1,4 +1,4 @@
-/* Multimedia timers: capabilities, periodic and one-shot timer events that
+/* Multimedia timers: the system time, capabilities, periodic and one-shot timer events that
    run on the layer's timer thread, and the timer resolution requests. */
 #ifndef WINLAYER_MMSYSTEM_H
 #define WINLAYER_MMSYSTEM_H
@@ -32,6 +32,8 @@ typedef void(CALLBACK *LPTIMECALLBACK)(UINT timerId, UINT message, DWORD_PTR use
                                        DWORD_PTR reserved2);
 
 WINMMAPI MMRESULT WINAPI timeGetDevCaps(LPTIMECAPS caps, UINT size);
+/* Milliseconds since the process started, at the layer's pace (as GetTickCount). */
+WINMMAPI DWORD WINAPI timeGetTime(void);
 /* Starts a timer event: `callback` runs on the timer thread after `delay`
    milliseconds (of the layer's pace), once or every `delay` milliseconds.
    Returns the event's identifier, or 0 when it cannot be started. */

@@ -421,6 +421,14 @@
 #define SIZE_MAXIMIZED 2
 #define SC_CLOSE 0xF060
 
+/* WM_NCHITTEST answers */
+#define HTNOWHERE 0
+#define HTCLIENT 1
+#define HTCAPTION 2
+#define HTMINBUTTON 8
+#define HTMAXBUTTON 9
+#define HTCLOSE 20
+
 /* WM_GETDLGCODE answers */
 #define DLGC_WANTARROWS 0x0001
 #define DLGC_WANTTAB 0x0002
@@ -804,6 +812,7 @@ WINUSERAPI DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId)
 WINUSERAPI HWND WINAPI SetFocus(HWND window);
 WINUSERAPI HWND WINAPI GetFocus(void);
 WINUSERAPI HWND WINAPI SetCapture(HWND window);
+WINUSERAPI UINT WINAPI GetCaretBlinkTime(void);
 WINUSERAPI BOOL WINAPI ReleaseCapture(void);
 WINUSERAPI HWND WINAPI GetCapture(void);
 WINUSERAPI BOOL WINAPI SetMenu(HWND window, HMENU menu);
@@ -823,6 +832,7 @@ WINUSERAPI BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID valu
 #define SystemParametersInfo SystemParametersInfoA
 WINUSERAPI DWORD WINAPI GetSysColor(int index);
 WINUSERAPI HBRUSH WINAPI GetSysColorBrush(int index);
+WINUSERAPI BOOL WINAPI DrawFocusRect(HDC dc, const RECT *rect);
 
 /* Rectangles */
 WINUSERAPI BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);

@@ -3,6 +3,7 @@
 #include <winlayer/layer.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -50,7 +51,8 @@ bool isRegularFileOrAbsent(const char *path) {
 }  // namespace
 
 HFILE WINAPI OpenFile(LPCSTR fileName, LPOFSTRUCT info, UINT style) {
-  if (fileName == nullptr || std::strlen(fileName) >= OFS_MAXPATHNAME)
+  // The record keeps a cut copy of a longer name; the file is the whole path.
+  if (fileName == nullptr || std::strlen(fileName) >= PATH_MAX)
     return fail(info, fileName, fileName == nullptr ? ERROR_INVALID_PARAMETER : ERROR_FILENAME_EXCED_RANGE);
   if (style & OF_PARSE) {
     fillInfo(info, fileName, 0);

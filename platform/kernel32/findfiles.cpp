@@ -37,16 +37,16 @@ void describe(const Search &search, const std::string &name, _finddata_t *found)
 
 }  // namespace
 
-intptr_t _findfirst(const char *pattern, _finddata_t *found) {
-  if (pattern == nullptr || found == nullptr) {
+intptr_t _findfirst(const char *patternText, _finddata_t *found) {
+  if (patternText == nullptr || found == nullptr) {
     errno = EINVAL;
     return -1;
   }
-  const std::string spec = pattern;
-  const size_t slash = spec.find_last_of("/\\");
+  const std::string pattern = patternText;
+  const size_t slash = pattern.find_last_of("/\\");
   auto search = std::make_unique<Search>();
-  search->folder = slash == std::string::npos ? "." : slash == 0 ? "/" : spec.substr(0, slash);
-  const std::string mask = slash == std::string::npos ? spec : spec.substr(slash + 1);
+  search->folder = slash == std::string::npos ? "." : slash == 0 ? "/" : pattern.substr(0, slash);
+  const std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   if (DIR *folder = opendir(search->folder.c_str())) {
     while (const dirent *entry = readdir(folder))
       if (fnmatch(mask.c_str(), entry->d_name, FNM_CASEFOLD | FNM_NOESCAPE) == 0) search->names.push_back(entry->d_name);

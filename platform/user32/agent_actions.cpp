@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "agent_notes.h"
 #include "controls.h"
 #include "dialog.h"
 #include "menu.h"
@@ -75,8 +76,10 @@ bool clickOnThread(HWND control) {
   GetClientRect(control, &client);
   const LPARAM point = MAKELPARAM(client.right / 2, client.bottom / 2);
   movePointer(control, client.right / 2, client.bottom / 2);
+  noteClickBefore(control);
   callProcedure(control, WM_LBUTTONDOWN, MK_LBUTTON, point);
   if (IsWindow(control)) callProcedure(control, WM_LBUTTONUP, 0, point);
+  noteClickAfter(control);
   return true;
 }
 
@@ -122,6 +125,15 @@ bool click(HWND control) {
 
 bool clickAt(HWND window, int x, int y) {
   return runOnWindowThread(window, [window, x, y]() -> LRESULT {
+           if (HWND captured = GetCapture()) {  // the mouse belongs to it, wherever the click is
+             POINT point{x, y};
+             ClientToScreen(window, &point);
+             SetCursorPos(point.x, point.y);
+             ScreenToClient(captured, &point);
+             callProcedure(captured, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+             if (IsWindow(captured)) callProcedure(captured, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+             return TRUE;
+           }
            HWND target = deepestChildAt(window, {x, y});
            if (menuTakesClick(target != nullptr ? target : window)) return TRUE;
            if (target == nullptr) {
@@ -142,6 +154,34 @@ bool clickAt(HWND window, int x, int y) {
          }) != 0;
 }
 
+bool drag(HWND window, POINT from, POINT to) {
+  return runOnWindowThread(window, [window, from, to]() -> LRESULT {
+           const RECT rect = windowRectOnScreen(window);
+           const POINT start{rect.left + from.x, rect.top + from.y}, end{rect.left + to.x, rect.top + to.y};
+           // The moves and the release wait in the queue for whatever the press starts.
+           constexpr int kSteps = 4;
+           for (int step = 1; step <= kSteps; ++step) {
+             const POINT at{start.x + (end.x - start.x) * step / kSteps, start.y + (end.y - start.y) * step / kSteps};
+             SetCursorPos(at.x, at.y);
+             POINT client = at;
+             ScreenToClient(window, &client);
+             const LPARAM point = MAKELPARAM(client.x, client.y);
+             PostMessageA(window, step < kSteps ? WM_MOUSEMOVE : WM_LBUTTONUP, step < kSteps ? MK_LBUTTON : 0, point);
+           }
+           SetCursorPos(start.x, start.y);
+           const LPARAM onScreen = MAKELPARAM(start.x, start.y);
+           const LRESULT hit = callProcedure(window, WM_NCHITTEST, 0, onScreen);
+           if (hit != HTNOWHERE && hit != HTCLIENT) {
+             callProcedure(window, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), onScreen);
+           } else {
+             POINT client = start;
+             ScreenToClient(window, &client);
+             callProcedure(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+           }
+           return TRUE;
+         }) != 0;
+}
+
 bool type(HWND control, const std::string &text) {
   HWND anchor = control != nullptr ? control : GetFocus();
   if (anchor == nullptr) return false;
@@ -150,6 +190,7 @@ bool type(HWND control, const std::string &text) {
              if (!IsWindowEnabled(control)) return FALSE;
              if (GetFocus() != control) focusDialogControl(topLevelOf(control), control);
            }
+           noteTyping(control != nullptr ? control : GetFocus(), text);
            for (char c : text) deliverKey(keyOf(c), characterOf(c));
            return TRUE;
          }) != 0;
@@ -189,7 +230,7 @@ std::string text(HWND window) {
 HWND findWindow(const std::string &title) {
   for (HWND top : topLevelWindows()) {
     WindowPtr window = windowOf(top);
-    if (window && (window->style & WS_VISIBLE) && window->text == title) return top;
+    if (window && (window->style & WS_VISIBLE) && loadText(*window) == title) return top;
   }
   return nullptr;
 }

@@ -1,4 +1,6 @@
 // The button class: push buttons, check boxes, radio buttons and group boxes.
+#include <cmath>
+
 #include "control_common.h"
 #include "controls.h"
 
@@ -39,23 +41,22 @@ void click(HWND handle) {
   notifyParent(handle, BN_CLICKED);
 }
 
-// A 12-pixel round button: shadowed upper-left rim, lit lower-right rim,
-// white inside, a dot when checked.
+// A 12-pixel round button in two rims, like the sunken box of a check box:
+// shadow and dark shadow on the upper left, highlight and face on the lower
+// right, white inside, a round dot when checked.
 void drawRadio(HDC dc, RECT box, UINT check) {
-  static const int halfWidths[12] = {2, 4, 5, 5, 6, 6, 6, 6, 5, 5, 4, 2};
-  const int middle = box.left + 6;
-  for (int row = 0; row < 12; ++row) {
-    const int half = halfWidths[row];
-    const int y = box.top + row;
-    RECT span{middle - half, y, middle + half, y + 1};
-    FillRect(dc, &span, GetSysColorBrush(row < 6 ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
-    RECT inside{middle - half + 1, y, middle + half - 1, y + 1};
-    if (row > 0 && row < 11) FillRect(dc, &inside, GetSysColorBrush(COLOR_WINDOW));
-  }
-  if (check != BST_UNCHECKED) {
-    RECT dot{middle - 2, box.top + 4, middle + 2, box.top + 8};
-    FillRect(dc, &dot, GetSysColorBrush(COLOR_WINDOWTEXT));
-  }
+  for (int row = 0; row < 12; ++row)
+    for (int column = 0; column < 12; ++column) {
+      const double dx = column + 0.5 - 6, dy = row + 0.5 - 6;
+      const double distance = std::sqrt(dx * dx + dy * dy);
+      if (distance >= 6) continue;
+      const bool upperLeft = column + row < 11;
+      int color = COLOR_WINDOW;
+      if (distance >= 5) color = upperLeft ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT;
+      else if (distance >= 4) color = upperLeft ? COLOR_3DDKSHADOW : COLOR_BTNFACE;
+      else if (check != BST_UNCHECKED && distance < 2) color = COLOR_WINDOWTEXT;
+      SetPixel(dc, box.left + column, box.top + row, GetSysColor(color));
+    }
 }
 
 void drawBox(HDC dc, RECT box, UINT check, bool radio) {
@@ -108,9 +109,15 @@ void paint(HWND handle) {
     RECT label{client.left + 17, client.top, client.right, client.bottom};
     DrawTextA(dc, text.c_str(), -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (state.focused) {
+      // Around the text only, one pixel out.
       RECT focus = label;
-      focus.left -= 1;
-      FrameRect(dc, &focus, GetSysColorBrush(COLOR_BTNSHADOW));
+      DrawTextA(dc, text.c_str(), -1, &focus, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+      const int height = focus.bottom - focus.top;
+      focus.top = (label.top + label.bottom - height) / 2;
+      focus.bottom = focus.top + height;
+      InflateRect(&focus, 1, 1);
+      IntersectRect(&focus, &focus, &client);
+      DrawFocusRect(dc, &focus);
     }
   } else {
     RECT face = client;
@@ -127,8 +134,8 @@ void paint(HWND handle) {
     DrawTextA(dc, text.c_str(), -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (state.focused) {
       RECT focus = face;
-      InflateRect(&focus, -4, -4);
-      FrameRect(dc, &focus, GetSysColorBrush(COLOR_BTNSHADOW));
+      InflateRect(&focus, -3, -3);
+      DrawFocusRect(dc, &focus);
     }
   }
 }

@@ -118,18 +118,11 @@ void choose(HWND handle, int index, bool close) {
   if (close && IsWindow(handle)) closeList(handle);
 }
 
-// The first entry after `from` that begins with `prefix` (any case), or CB_ERR.
+// The first entry after `from` that begins with `prefix` (any case), or
+// CB_ERR: the list box searches its own entries without copying them out.
 LRESULT findPrefix(HWND handle, WPARAM from, const char *prefix) {
   if (prefix == nullptr) return CB_ERR;
-  const int count = static_cast<int>(toList(handle, LB_GETCOUNT));
-  const size_t length = std::strlen(prefix);
-  const int start = static_cast<int>(from) >= 0 && static_cast<int>(from) < count ? static_cast<int>(from) + 1 : 0;
-  for (int i = 0; i < count; ++i) {
-    const int index = (start + i) % count;
-    const std::string text = itemText(handle, index);
-    if (text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0) return index;
-  }
-  return CB_ERR;
+  return toList(handle, LB_FINDSTRING, from, reinterpret_cast<LPARAM>(prefix));
 }
 
 bool pressKey(HWND handle, WPARAM key) {
@@ -200,6 +193,8 @@ void create(HWND handle, const CREATESTRUCTA &create) {
   ComboState &state = controlState<ComboState>(handle);
   state.dropHeight = create.cy;
   const DWORD style = static_cast<DWORD>(create.style);
+  // Scroll bars asked for in the style belong to the drop-down list, not to the closed box.
+  SetWindowLongPtrA(handle, GWL_STYLE, static_cast<LONG_PTR>(style & ~(WS_VSCROLL | WS_HSCROLL)));
   const int height = fieldHeight(handle, state);
   SetWindowPos(handle, nullptr, 0, 0, create.cx, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
   const DWORD listStyle = WS_POPUP | WS_BORDER | WS_VSCROLL | ((style & CBS_SORT) ? LBS_SORT : 0);
@@ -207,8 +202,10 @@ void create(HWND handle, const CREATESTRUCTA &create) {
                                create.hInstance, nullptr);
   SetWindowLongPtrA(state.list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(handle));
   if (hasEdit(handle)) {
+    RECT client{};
+    GetClientRect(handle, &client);
     state.edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 3, 3,
-                                 std::max(0, create.cx - 6 - buttonWidth()), height - 6, handle,
+                                 std::max(0, static_cast<int>(client.right) - 6 - buttonWidth()), height - 6, handle,
                                  reinterpret_cast<HMENU>(kEditId), create.hInstance, nullptr);
     SetWindowLongPtrA(state.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ComboEditProcedure));
   }

@@ -93,10 +93,23 @@ bool followMouse(UINT message, WPARAM wParam, State &state, PositionAt positionA
   }
 }
 
+constexpr UINT_PTR kCaretBlinkTimer = 0xCA7E;
+
+// The caret of a focused edit control shows and hides in turn.
+template <typename State>
+void CALLBACK blinkCaret(HWND handle, UINT, UINT_PTR, DWORD) {
+  State &state = controlState<State>(handle);
+  state.caretHidden = !state.caretHidden;
+  InvalidateRect(handle, nullptr, FALSE);
+}
+
 // An edit control gaining or losing the focus: repainted, the parent told.
 template <typename State>
 void editFocusChanged(HWND handle, State &state, bool focused) {
   state.focused = focused;
+  state.caretHidden = false;
+  if (focused) SetTimer(handle, kCaretBlinkTimer, GetCaretBlinkTime(), blinkCaret<State>);
+  else KillTimer(handle, kCaretBlinkTimer);
   if (!focused) state.dragging = false;
   InvalidateRect(handle, nullptr, TRUE);
   notifyParent(handle, focused ? EN_SETFOCUS : EN_KILLFOCUS);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dialog.h"
+#include "caption.h"
 #include "menu.h"
 #include "scrollbar.h"
 #include "window.h"
@@ -19,14 +21,14 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
     case WM_NCCREATE: {
       auto *create = reinterpret_cast<const CREATESTRUCTA *>(lParam);
       if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName))
-        window->text = create->lpszName;
-      if (window->parent == nullptr) winlayer::desktop::display().setTitle(handle, window->text.c_str());
+        storeText(*window, create->lpszName);
+      if (window->parent == nullptr) winlayer::desktop::display().setTitle(handle, loadText(*window).c_str());
       return TRUE;
     }
     case WM_SETTEXT:
-      window->text = lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "";
+      storeText(*window, lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");
       if ((window->style & WS_CAPTION) == WS_CAPTION) invalidateFrame(handle);
-      if (window->parent == nullptr) winlayer::desktop::display().setTitle(handle, window->text.c_str());
+      if (window->parent == nullptr) winlayer::desktop::display().setTitle(handle, loadText(*window).c_str());
       return TRUE;
     case WM_GETTEXT: {
       if (wParam == 0 || lParam == 0) return 0;
@@ -61,7 +63,11 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
     case WM_CLOSE: DestroyWindow(handle); return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
-        case SC_CLOSE: SendMessageA(handle, WM_CLOSE, 0, 0); break;
+        case SC_CLOSE: {
+          DialogEndCause cause(handle, "the title bar");
+          SendMessageA(handle, WM_CLOSE, 0, 0);
+          break;
+        }
         case SC_KEYMENU: startMenuFromKeyboard(handle, static_cast<char>(lParam)); break;
         case SC_MOUSEMENU: {
           const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -76,6 +82,7 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
       const RECT onScreen = windowRectOnScreen(handle);
       OffsetRect(&bar, onScreen.left, onScreen.top);
       if (PtInRect(&bar, point)) return HTMENU;
+      if (const LRESULT part = captionHitTest(handle, point)) return part;
       return windowScrollBarHit(handle, point);
     }
     // The window's own scroll bars follow the button from press to release.
@@ -84,6 +91,7 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
     case WM_NCLBUTTONDOWN:
       if (scrollBarMouse(handle, message, wParam, lParam)) return 0;
       if (wParam == HTMENU) SendMessageA(handle, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+      if (wParam == HTCAPTION) dragByCaption(handle, lParam);
       return 0;
     // Alt or F10 alone opens the bar; Alt with a letter the pop-up of that letter.
     case WM_SYSKEYUP:

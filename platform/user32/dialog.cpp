@@ -5,7 +5,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "controls.h"
 #include "dialog.h"
@@ -36,6 +38,21 @@ void measureBaseUnits(HFONT font, int *baseX, int *baseY) {
     *baseX = (size.cx / 26 + 1) / 2;
     *baseY = metrics.tmHeight;
   }
+}
+
+// The faces that templates name at 8 points, with the base units they have on
+// a 96-dot screen. The fonts drawn in their place measure a pixel differently,
+// and the layouts were made for these.
+bool classicBaseUnits(const DialogTemplate &dialog, int *baseX, int *baseY) {
+  static const char *const kFaces[] = {"MS Sans Serif", "MS Shell Dlg", "Helv"};
+  if (dialog.pointSize != 8 || dialog.weight >= FW_SEMIBOLD) return false;
+  for (const char *face : kFaces)
+    if (strcasecmp(dialog.face.c_str(), face) == 0) {
+      *baseX = 6;
+      *baseY = 13;
+      return true;
+    }
+  return false;
 }
 
 HFONT createDialogFont(const DialogTemplate &dialog) {
@@ -121,7 +138,8 @@ HWND createDialog(HINSTANCE instance, const void *data, HWND owner, DLGPROC proc
   const LONG systemUnits = GetDialogBaseUnits();
   state->baseX = LOWORD(systemUnits);
   state->baseY = HIWORD(systemUnits);
-  if (state->font != nullptr) measureBaseUnits(state->font, &state->baseX, &state->baseY);
+  if (state->font != nullptr && !classicBaseUnits(dialog, &state->baseX, &state->baseY))
+    measureBaseUnits(state->font, &state->baseX, &state->baseY);
 
   if (owner != nullptr) owner = topLevelOf(owner);
   DWORD style = dialog.style, exStyle = dialog.exStyle;
@@ -172,6 +190,30 @@ HWND createDialog(HINSTANCE instance, const void *data, HWND owner, DLGPROC proc
   if (!IsWindow(handle)) return nullptr;
   if ((dialog.style & WS_VISIBLE) && !modal) ShowWindow(handle, SW_SHOWNORMAL);
   return IsWindow(handle) ? handle : nullptr;
+}
+
+DialogEndCause::DialogEndCause(HWND dialog, const char *cause) : dialog_(dialog) {
+  if (DialogState *state = dialogStateOf(dialog)) state->endingBy = cause;
+}
+
+DialogEndCause::~DialogEndCause() {
+  if (DialogState *state = dialogStateOf(dialog_)) state->endingBy.clear();
+}
+
+// How a person would say the dialog ended: by the key or the close box that
+// ended it, by the button whose id is the result, or with the result itself.
+std::string describeEnding(HWND dialog, const DialogState &state, INT_PTR result) {
+  if (!state.endingBy.empty()) return "by " + state.endingBy;
+  // Read from the records: EndDialog may come from another thread.
+  WindowPtr button = result >= 0 && result <= 0xFFFF ? windowOf(GetDlgItem(dialog, static_cast<int>(result))) : nullptr;
+  const DWORD kind = button ? button->style & 0x0F : 0;
+  if (button && strcasecmp(button->windowClass->name.c_str(), "Button") == 0 &&
+      (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON)) {
+    std::string label = loadText(*button);
+    label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+    return "by " + label;
+  }
+  return "with " + std::to_string(result);
 }
 
 void announceDialog(HWND handle) {
@@ -249,6 +291,7 @@ HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND own
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
   WindowPtr window = checkedWindow(dialog);
   if (!window || !window->dialog) return FALSE;
+  if (!window->dialog->ended) window->dialog->endedHow = describeEnding(dialog, *window->dialog, result);
   window->dialog->result = result;
   window->dialog->ended = true;
   if (!window->dialog->modal) {
@@ -259,14 +302,9 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
   return TRUE;
 }
 
-LONG WINAPI GetDialogBaseUnits(void) {
-  static LONG units = [] {
-    int x = 8, y = 16;
-    measureBaseUnits(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), &x, &y);
-    return MAKELONG(x, y);
-  }();
-  return units;
-}
+// The system font's base units on a 96-dot screen, which dialogs without a
+// font of their own are laid out in.
+LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(8, 16); }
 
 BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
   DialogState *state = dialogStateOf(dialog);

@@ -52,6 +52,22 @@ struct DialogState {
   bool modal = false;
   bool quiet = false;  // message boxes leave no dialog entries in the transcript
   bool announced = false;  // the agent has been told that it is on screen
+  // What a person did that is ending the dialog ("Escape", "the title bar"),
+  // while it is being handled; and how it ended, for the transcript.
+  std::string endingBy;
+  std::string endedHow;
+};
+
+// Names `cause` as what ends the dialog while the object lives.
+class DialogEndCause {
+ public:
+  DialogEndCause(HWND dialog, const char *cause);
+  ~DialogEndCause();
+  DialogEndCause(const DialogEndCause &) = delete;
+  DialogEndCause &operator=(const DialogEndCause &) = delete;
+
+ private:
+  HWND dialog_;
 };
 
 // Tells the agent once that a dialog is on screen (painted first).
@@ -66,6 +82,9 @@ HWND createDialog(HINSTANCE instance, const void *dialogTemplate, HWND owner, DL
 INT_PTR runModalDialog(HWND dialog, HWND owner);
 // The dialog manager's handling of a key press in a dialog: true when it used the key.
 bool dialogKeyDown(HWND dialog, HWND control, WPARAM key);
+// The control that marks `letter` as its mnemonic (or whose label does) after
+// `focus`, focused or pressed; false when no control marks it.
+bool dialogMnemonic(HWND dialog, HWND focus, char letter);
 // Moves the focus to a control as the dialog manager does (an edit's text is selected).
 void focusDialogControl(HWND dialog, HWND control);
 

@@ -38,11 +38,19 @@ INT_PTR callDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   return result;
 }
 
+bool isLetterOrDigit(WPARAM key) { return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'); }
+
 }  // namespace
 
 bool dialogKeyDown(HWND dialog, HWND control, WPARAM key) {
   const LRESULT code = control != nullptr ? SendMessageA(control, WM_GETDLGCODE, key, 0) : 0;
   if (code & DLGC_WANTALLKEYS) return false;
+  const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+  const bool withControl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  if (isLetterOrDigit(key) && !withControl && (alt || !(code & DLGC_WANTCHARS))) {
+    // With Alt the letter is never typed, even when no control marks it.
+    return dialogMnemonic(dialog, control, static_cast<char>(key)) || alt;
+  }
   switch (key) {
     case VK_TAB: {
       if (code & DLGC_WANTTAB) return false;
@@ -68,10 +76,12 @@ bool dialogKeyDown(HWND dialog, HWND control, WPARAM key) {
       }
       return true;
     }
-    case VK_ESCAPE:
+    case VK_ESCAPE: {
+      DialogEndCause cause(dialog, "Escape");
       SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                    reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
       return true;
+    }
     default: return false;
   }
 }
@@ -158,6 +168,11 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG message) {
   if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
   if (menuTakesMessage(*message)) return TRUE;
   if (message->message == WM_KEYDOWN && dialogKeyDown(dialog, message->hwnd, message->wParam)) return TRUE;
+  // Alt with a letter comes as a system key.
+  if (message->message == WM_SYSKEYDOWN && isLetterOrDigit(message->wParam)) {
+    dialogMnemonic(dialog, message->hwnd, static_cast<char>(message->wParam));
+    return TRUE;
+  }
   TranslateMessage(message);
   DispatchMessageA(message);
   return TRUE;

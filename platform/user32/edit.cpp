@@ -18,6 +18,7 @@ struct EditState {
   int firstVisible = 0;
   bool modified = false;
   bool focused = false;
+  bool caretHidden = false;  // the off half of the caret's blink
   bool dragging = false;  // the left button went down here and is not up yet
   HFONT font = nullptr;
 };
@@ -176,7 +177,7 @@ void paint(HWND handle) {
     const int visibleFrom = std::max(from, state.firstVisible);
     TextOutA(dc, x0, top, text.c_str() + visibleFrom, to - visibleFrom);
   }
-  if (state.focused) {
+  if (state.focused && !state.caretHidden) {
     const int x = left + widthOf(dc, text, state.firstVisible, state.selectionEnd);
     RECT caret{x, top, x + 1, top + metrics.tmHeight};
     FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));

@@ -29,6 +29,7 @@ struct MultiLineState {
   bool advancesKnown = false;
   bool modified = false;
   bool focused = false;
+  bool caretHidden = false;  // the off half of the caret's blink
   bool dragging = false;  // the left button went down here and is not up yet
   HFONT font = nullptr;
 };
@@ -276,7 +277,7 @@ void paint(HWND handle, MultiLineState &state) {
       TextOutA(dc, x0, y, text.c_str() + selectedFrom, selectedTo - selectedFrom);
       SetTextColor(dc, textColour);
     }
-    if (state.focused && lineOf(state, state.selectionEnd) == line) {
+    if (state.focused && !state.caretHidden && lineOf(state, state.selectionEnd) == line) {
       const int x = left + widthOf(dc, characters, state.selectionEnd - start);
       RECT caret{x, y, x + 1, y + height};
       FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
@@ -315,7 +316,11 @@ int lineArgument(const MultiLineState &state, WPARAM wParam) {
 LRESULT CALLBACK MultiLineEditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   MultiLineState &state = controlState<MultiLineState>(handle);
   switch (message) {
-    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_GETDLGCODE: {
+      // Enter starts a new line only where the style asks; otherwise the dialog presses its default button.
+      const bool takesEnter = wParam == VK_RETURN && (windowStyle(handle) & ES_WANTRETURN);
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (takesEnter ? DLGC_WANTMESSAGE : 0);
+    }
     case WM_CREATE: {
       const DWORD style = windowStyle(handle);
       state.verticalBar = (style & WS_VSCROLL) != 0;

@@ -125,6 +125,9 @@ int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
 BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
   WindowPtr window = checkedWindow(handle);
   if (!window) return FALSE;
+  if (!ownedByCallingThread(*window))
+    return static_cast<BOOL>(runOnWindowThread(
+        handle, [=] { return LRESULT{SetWindowPos(handle, insertAfter, x, y, width, height, flags)}; }));
   RECT old = window->rect;
   RECT rect = old;
   if (!(flags & SWP_NOMOVE)) OffsetRect(&rect, x - rect.left, y - rect.top);
@@ -133,7 +136,10 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
     rect.bottom = rect.top + std::max(height, 0);
   }
   if (!(flags & SWP_NOZORDER) && !restack(handle, insertAfter)) return FALSE;
-  window->rect = rect;
+  {
+    std::lock_guard<std::recursive_mutex> lock(treeMutex());
+    window->rect = rect;
+  }
   const bool moved = rect.left != old.left || rect.top != old.top;
   const bool sized = (rect.right - rect.left) != (old.right - old.left) || (rect.bottom - rect.top) != (old.bottom - old.top);
   if (sized) resizeSurfaceOf(*window);
@@ -160,6 +166,8 @@ BOOL WINAPI MoveWindow(HWND handle, int x, int y, int width, int height, BOOL re
 BOOL WINAPI ShowWindow(HWND handle, int command) {
   WindowPtr window = checkedWindow(handle);
   if (!window) return FALSE;
+  if (!ownedByCallingThread(*window))
+    return static_cast<BOOL>(runOnWindowThread(handle, [=] { return LRESULT{ShowWindow(handle, command)}; }));
   const bool wasVisible = (window->style & WS_VISIBLE) != 0;
   const bool show = command != SW_HIDE;
   if (show != wasVisible) {
@@ -196,6 +204,8 @@ BOOL WINAPI IsWindowVisible(HWND handle) {
 BOOL WINAPI BringWindowToTop(HWND handle) {
   WindowPtr window = checkedWindow(handle);
   if (!window) return FALSE;
+  if (!ownedByCallingThread(*window))
+    return static_cast<BOOL>(runOnWindowThread(handle, [=] { return LRESULT{BringWindowToTop(handle)}; }));
   if (window->parent == nullptr) {
     restack(handle, HWND_TOP);
     SetActiveWindow(handle);

@@ -1,6 +1,6 @@
 // Icons, cursors and bitmaps from resources. An icon or cursor is decoded
 // from the group directory's best match into 32-bit pixels with alpha;
-// IDI_APPLICATION and IDC_ARROW without a module are the layer's own.
+// the predefined icons and cursors without a module are the layer's own.
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -114,8 +114,9 @@ HBITMAP bitmapFromDib(const uint8_t *dib, size_t size, size_t bitsAt) {
   if (bitsAt == 0) bitsAt = tableEnd;
   const int64_t stride = ((static_cast<int64_t>(header.biWidth) * header.biBitCount + 31) / 32) * 4;
   const int64_t rows = header.biHeight < 0 ? -static_cast<int64_t>(header.biHeight) : header.biHeight;
+  // Divided rather than multiplied: a wide, deep header overflows the product.
   if (header.biSize < sizeof header || header.biWidth <= 0 || tableEnd > size || bitsAt < tableEnd || bitsAt > size ||
-      (header.biCompression == 0 && stride * rows > static_cast<int64_t>(size - bitsAt))) {
+      (header.biCompression == 0 && stride > 0 && rows > static_cast<int64_t>(size - bitsAt) / stride)) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
@@ -192,7 +193,8 @@ HICON loadIconOrCursor(HINSTANCE instance, LPCSTR name, bool cursor, int width, 
       SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
       return nullptr;
     }
-    std::unique_ptr<Icon> picture = scaled(*builtIn(cursor), width, height);
+    std::unique_ptr<Icon> system = cursor ? nullptr : systemIcon(id);
+    std::unique_ptr<Icon> picture = scaled(system ? *system : *builtIn(cursor), width, height);
     picture->systemId = id;
     return keep(std::move(picture));
   }

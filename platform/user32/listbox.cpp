@@ -30,14 +30,35 @@ struct ListBoxState {
   DWORD bars = 0;     // WS_VSCROLL and WS_HSCROLL as created: the bars it may show
   bool resizing = false;
   bool focused = false;
+  bool redraw = true;  // WM_SETREDRAW: off while a caller adds many entries
   HFONT font = nullptr;
+  // The row height of `measuredFont`: measuring takes a device context, too
+  // slow to repeat for every entry added.
+  HFONT measuredFont = nullptr;
+  int rowHeight = 0;
 };
 
 int countOf(const ListBoxState &state) { return static_cast<int>(state.items.size()); }
 
-int itemHeight(HWND handle, const ListBoxState &state) { return textLineHeight(handle, state.font); }
+int itemHeight(HWND handle, ListBoxState &state) {
+  if (state.rowHeight == 0 || state.measuredFont != state.font) {
+    state.rowHeight = textLineHeight(handle, state.font);
+    state.measuredFont = state.font;
+  }
+  return state.rowHeight;
+}
 
-int visibleRows(HWND handle, const ListBoxState &state) { return visibleTextLines(handle, state.font); }
+int visibleRows(HWND handle, ListBoxState &state) {
+  RECT client{};
+  GetClientRect(handle, &client);
+  return std::max(1, static_cast<int>(client.bottom - client.top) / itemHeight(handle, state));
+}
+
+void setVerticalBar(HWND handle, ListBoxState &state) {
+  SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(countOf(state) - 1, 0),
+                      static_cast<UINT>(visibleRows(handle, state)), state.top, 0};
+  SetScrollInfo(handle, SB_VERT, &vertical, TRUE);
+}
 
 // The bars follow the entries: a vertical one while they do not all fit, a
 // horizontal one while the extent is wider than the box.
@@ -49,11 +70,7 @@ void setScrollBars(HWND handle, ListBoxState &state) {
                           static_cast<UINT>(client.right), state.left, 0};
     state.left = SetScrollInfo(handle, SB_HORZ, &horizontal, TRUE);
   }
-  if (state.bars & WS_VSCROLL) {
-    SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(countOf(state) - 1, 0),
-                        static_cast<UINT>(visibleRows(handle, state)), state.top, 0};
-    SetScrollInfo(handle, SB_VERT, &vertical, TRUE);
-  }
+  if (state.bars & WS_VSCROLL) setVerticalBar(handle, state);
 }
 
 void updateScrollBars(HWND handle, ListBoxState &state) {
@@ -105,8 +122,14 @@ int insert(HWND handle, ListBoxState &state, int index, const char *text) {
   if (index < 0 || index > countOf(state)) index = countOf(state);
   state.items.insert(state.items.begin() + index, ListItem{text != nullptr ? text : "", 0});
   if (state.selected >= index) ++state.selected;
-  InvalidateRect(handle, nullptr, TRUE);
-  updateScrollBars(handle, state);
+  if (state.redraw) {
+    InvalidateRect(handle, nullptr, TRUE);
+    // A new entry changes only the vertical bar, unless that bar appears
+    // and narrows the box.
+    const DWORD shown = windowStyle(handle) & WS_VSCROLL;
+    if (state.bars & WS_VSCROLL) setVerticalBar(handle, state);
+    if ((windowStyle(handle) & WS_VSCROLL) != shown) updateScrollBars(handle, state);
+  }
   return index;
 }
 
@@ -224,6 +247,14 @@ LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPAR
       }
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETREDRAW:
+      // Turning drawing back on settles the bars and the picture once.
+      state.redraw = wParam != 0;
+      if (state.redraw) {
+        updateScrollBars(handle, state);
+        InvalidateRect(handle, nullptr, TRUE);
+      }
+      return 0;
     case LB_ADDSTRING: return add(handle, state, reinterpret_cast<LPCSTR>(lParam));
     case LB_INSERTSTRING:
       if (static_cast<int>(wParam) != -1 && !validIndex(state, wParam) && wParam != state.items.size()) return LB_ERR;

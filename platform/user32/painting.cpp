@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "caption.h"
 #include "caption_icon.h"
 #include "menu.h"
 #include "scrollbar.h"
@@ -41,7 +42,7 @@ RECT visibleArea(HWND handle, bool clientOnly, POINT *origin) {
 
 // `limit`, when given, narrows the clip to that part of the client area.
 HDC surfaceDC(HWND handle, bool clientOnly, const RECT *limit = nullptr) {
-  if (handle == nullptr) {
+  if (handle == nullptr || handle == GetDesktopWindow()) {
     gdi::Surface *screen = gdi::screenSurface();
     RECT all{0, 0, gdi::surfaceWidth(screen), gdi::surfaceHeight(screen)};
     return gdi::createSurfaceDC(screen, {0, 0}, all);
@@ -193,7 +194,7 @@ void drawNonClient(HWND handle) {
     title.left += 4 + drawCaptionIcon(*window, dc, caption);
     if (style & WS_SYSMENU) {
       // The close box: a raised button with a cross.
-      RECT box{caption.right - 18, caption.top + 2, caption.right - 2, caption.bottom - 2};
+      RECT box = closeBoxOf(caption);
       FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
       RECT edge = box;
       DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT);
@@ -205,7 +206,7 @@ void drawNonClient(HWND handle) {
         LineTo(dc, box.left + 3 + d, box.bottom - 3);
       }
       SelectObject(dc, oldPen);
-      title.right = box.left - 2;
+      title.right = drawMinimizeMaximizeBoxes(dc, style, caption, box.left - 2) - 2;
     }
     LOGFONTA font{};
     font.lfHeight = -11;
@@ -247,13 +248,17 @@ using namespace winlayer::user32;
 
 BOOL WINAPI InvalidateRect(HWND handle, const RECT *rect, BOOL erase) {
   if (handle == nullptr) {
-    for (HWND top : topLevelWindows()) {
-      invalidateFrame(top);
-      invalidate(top, nullptr, erase);
-    }
+    for (HWND top : topLevelWindows()) RedrawWindow(top, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
     return TRUE;
   }
-  if (!checkedWindow(handle)) return FALSE;
+  WindowPtr window = checkedWindow(handle);
+  if (!window) return FALSE;
+  if (!ownedByCallingThread(*window)) {
+    const bool whole = rect == nullptr;
+    const RECT part = whole ? RECT{} : *rect;
+    return static_cast<BOOL>(
+        runOnWindowThread(handle, [=] { return LRESULT{InvalidateRect(handle, whole ? nullptr : &part, erase)}; }));
+  }
   invalidate(handle, rect, erase);
   return TRUE;
 }
@@ -261,6 +266,8 @@ BOOL WINAPI InvalidateRect(HWND handle, const RECT *rect, BOOL erase) {
 BOOL WINAPI ValidateRect(HWND handle, const RECT *) {
   WindowPtr window = checkedWindow(handle);
   if (!window) return FALSE;
+  if (!ownedByCallingThread(*window))
+    return static_cast<BOOL>(runOnWindowThread(handle, [=] { return LRESULT{ValidateRect(handle, nullptr)}; }));
   SetRectEmpty(&window->update);
   window->erase = false;
   return TRUE;
@@ -273,9 +280,16 @@ BOOL WINAPI GetUpdateRect(HWND handle, LPRECT rect, BOOL) {
   return !IsRectEmpty(&window->update);
 }
 
-BOOL WINAPI RedrawWindow(HWND handle, const RECT *rect, HRGN, UINT flags) {
-  if (handle != nullptr && !checkedWindow(handle)) return FALSE;
+BOOL WINAPI RedrawWindow(HWND handle, const RECT *rect, HRGN region, UINT flags) {
   if (handle == nullptr) return InvalidateRect(nullptr, rect, (flags & RDW_ERASE) != 0);
+  WindowPtr window = checkedWindow(handle);
+  if (!window) return FALSE;
+  if (!ownedByCallingThread(*window)) {
+    const bool whole = rect == nullptr;
+    const RECT part = whole ? RECT{} : *rect;
+    return static_cast<BOOL>(runOnWindowThread(
+        handle, [=] { return LRESULT{RedrawWindow(handle, whole ? nullptr : &part, region, flags)}; }));
+  }
   if (flags & RDW_FRAME) invalidateFrame(handle);
   if (flags & RDW_INVALIDATE) invalidate(handle, rect, (flags & RDW_ERASE) != 0);
   if (flags & RDW_VALIDATE) ValidateRect(handle, rect);
@@ -286,6 +300,8 @@ BOOL WINAPI RedrawWindow(HWND handle, const RECT *rect, HRGN, UINT flags) {
 BOOL WINAPI UpdateWindow(HWND handle) {
   WindowPtr window = checkedWindow(handle);
   if (!window) return FALSE;
+  if (!ownedByCallingThread(*window))
+    return static_cast<BOOL>(runOnWindowThread(handle, [=] { return LRESULT{UpdateWindow(handle)}; }));
   paintNow(handle);
   for (HWND child : childrenOf(handle)) UpdateWindow(child);
   return TRUE;
@@ -298,8 +314,10 @@ HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
     window->frameDirty = false;
     callProcedure(handle, WM_NCPAINT, 1, 0);
   }
-  // Drawing stays inside the invalid part, so children elsewhere keep their pixels.
-  HDC dc = surfaceDC(handle, true, &window->update);
+  // Drawing stays inside the invalid part, so children elsewhere keep their
+  // pixels; called outside WM_PAINT, with nothing invalid, it draws anywhere,
+  // as the library's blits expect.
+  HDC dc = surfaceDC(handle, true, IsRectEmpty(&window->update) ? nullptr : &window->update);
   *paint = {};
   paint->hdc = dc;
   paint->rcPaint = window->update;

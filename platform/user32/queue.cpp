@@ -306,6 +306,21 @@ LRESULT runOnWindowThread(HWND handle, const std::function<LRESULT()> &task) {
   return sendToOtherThread(target, WM_NULL, 0, 0, task);
 }
 
+void postToWindowThread(HWND handle, std::function<void()> task) {
+  WindowPtr target = windowOf(handle);
+  if (!target) return;
+  auto sent = std::make_shared<SentMessage>();
+  *sent = {target, WM_NULL, 0, 0, 0, false, ownQueue(), [work = std::move(task)] {
+             work();
+             return LRESULT{0};
+           }};
+  std::lock_guard<std::mutex> lock(queueMutex);
+  auto receiver = queueOf(target->threadId);
+  if (!receiver || !receiver->alive) return;
+  receiver->sent.push_back(sent);
+  receiver->wake.notify_all();
+}
+
 void serveSentMessagesNow() { serveSentMessages(); }
 
 void ensureThreadQueue() { ownQueue(); }
@@ -384,8 +399,10 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   WindowPtr target = checkedWindow(window);
   if (!target) return FALSE;
   if (ownedByCallingThread(*target)) ownQueue();
+  POINT cursor{};  // where the pointer was, as GetMessagePos tells
+  GetCursorPos(&cursor);
   std::lock_guard<std::mutex> lock(queueMutex);
-  return post(queueOf(target->threadId), {window, message, wParam, lParam, now(), {0, 0}});
+  return post(queueOf(target->threadId), {window, message, wParam, lParam, now(), cursor});
 }
 
 BOOL WINAPI PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -115,6 +115,19 @@ BarLayout layoutOf(RECT rect, bool vertical, const ScrollBarState &state) {
   return layout;
 }
 
+namespace {
+
+// The track is a fine checkerboard of highlight and face: two colours that
+// every palette holds, so that an 8-bit screen shows the same light grey.
+void fillTrack(HDC dc, const RECT &track) {
+  FillRect(dc, &track, GetSysColorBrush(COLOR_BTNFACE));
+  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+  for (int y = track.top; y < track.bottom; ++y)
+    for (int x = track.left + ((track.left + y) & 1); x < track.right; x += 2) SetPixel(dc, x, y, light);
+}
+
+}  // namespace
+
 void drawScrollBar(HDC dc, RECT rect, bool vertical, const ScrollBarState &state, bool enabled) {
   if (IsRectEmpty(&rect)) return;
   const BarLayout layout = layoutOf(rect, vertical, state);
@@ -123,7 +136,7 @@ void drawScrollBar(HDC dc, RECT rect, bool vertical, const ScrollBarState &state
                     : RECT{rect.left + from, rect.top, rect.left + to, rect.bottom};
   };
   RECT track = along(layout.arrow, layout.length - layout.arrow);
-  FillRect(dc, &track, GetSysColorBrush(COLOR_3DLIGHT));
+  fillTrack(dc, track);
   const bool active = enabled && layout.thumbLength > 0;
   drawArrow(dc, along(0, layout.arrow), vertical, false, active && !(state.disabledArrows & ESB_DISABLE_LTUP));
   drawArrow(dc, along(layout.length - layout.arrow, layout.length), vertical, true,

@@ -44,6 +44,31 @@ void sendScroll(HWND handle, int bar, WORD code, int position) {
   SendMessageA(target, message, MAKEWPARAM(code, shown), bar == SB_CTL ? reinterpret_cast<LPARAM>(handle) : 0);
 }
 
+// Holding the button on an arrow or the track repeats its step: first after a
+// pause, then quickly.
+constexpr UINT_PTR kRepeatTimer = 0x5C01;
+constexpr UINT kRepeatDelay = 400, kRepeatInterval = 50;
+
+WORD stepOf(Part part) {
+  switch (part) {
+    case Part::kLineUp: return SB_LINEUP;
+    case Part::kLineDown: return SB_LINEDOWN;
+    case Part::kPageUp: return SB_PAGEUP;
+    case Part::kPageDown: return SB_PAGEDOWN;
+    default: return SB_ENDSCROLL;
+  }
+}
+
+void CALLBACK repeatStep(HWND handle, UINT, UINT_PTR, DWORD) {
+  const WORD step = stepOf(tracking.part);
+  if (tracking.window != handle || step == SB_ENDSCROLL) {
+    KillTimer(handle, kRepeatTimer);
+    return;
+  }
+  sendScroll(handle, tracking.bar, step, 0);
+  if (IsWindow(handle)) SetTimer(handle, kRepeatTimer, kRepeatInterval, repeatStep);
+}
+
 void redraw(HWND handle, int bar) {
   if (bar == SB_CTL) InvalidateRect(handle, nullptr, FALSE);
   else invalidateFrame(handle);
@@ -60,16 +85,13 @@ void press(HWND handle, int bar, POINT point) {
       (part == Part::kLineDown && (state->disabledArrows & ESB_DISABLE_RTDN)))
     return;
   tracking = {handle, bar, part, along - layout.thumbStart};
-  switch (part) {
-    case Part::kLineUp: sendScroll(handle, bar, SB_LINEUP, 0); break;
-    case Part::kLineDown: sendScroll(handle, bar, SB_LINEDOWN, 0); break;
-    case Part::kPageUp: sendScroll(handle, bar, SB_PAGEUP, 0); break;
-    case Part::kPageDown: sendScroll(handle, bar, SB_PAGEDOWN, 0); break;
-    default:
-      state->trackPosition = state->position;
-      state->tracking = true;
-      break;
+  if (part == Part::kThumb) {
+    state->trackPosition = state->position;
+    state->tracking = true;
+    return;
   }
+  sendScroll(handle, bar, stepOf(part), 0);
+  if (IsWindow(handle)) SetTimer(handle, kRepeatTimer, kRepeatDelay, repeatStep);
 }
 
 void dragThumb(HWND handle, int bar, POINT point) {
@@ -91,6 +113,7 @@ void dragThumb(HWND handle, int bar, POINT point) {
 void release(HWND handle, int bar) {
   const Part part = tracking.part;
   tracking = {};
+  KillTimer(handle, kRepeatTimer);
   if (part == Part::kThumb) {
     ScrollBarState *state = scrollBarOf(handle, bar);
     if (state == nullptr) return;

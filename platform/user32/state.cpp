@@ -96,6 +96,8 @@ LONG WINAPI SetWindowLongA(HWND handle, int index, LONG value) {
 BOOL WINAPI EnableWindow(HWND handle, BOOL enable) {
   WindowPtr window = checkedWindow(handle);
   if (!window) return FALSE;
+  if (!ownedByCallingThread(*window))
+    return static_cast<BOOL>(runOnWindowThread(handle, [=] { return LRESULT{EnableWindow(handle, enable)}; }));
   const BOOL wasDisabled = (window->style & WS_DISABLED) != 0;
   // A control looks different when disabled; a top-level window does not,
   // so a message box over its owner leaves the owner's pixels alone.
@@ -106,8 +108,7 @@ BOOL WINAPI EnableWindow(HWND handle, BOOL enable) {
     if (redraw) invalidate(handle, nullptr, true);
   } else if (!enable && !wasDisabled) {
     window->style |= WS_DISABLED;
-    if (ownedByCallingThread(*window) && (focusOfThread() == handle || IsChild(handle, focusOfThread())))
-      SetFocus(nullptr);
+    if (focusOfThread() == handle || IsChild(handle, focusOfThread())) SetFocus(nullptr);
     callProcedure(handle, WM_ENABLE, FALSE, 0);
     if (redraw) invalidate(handle, nullptr, true);
   }
@@ -149,6 +150,11 @@ HWND WINAPI SetActiveWindow(HWND handle) {
   if (handle != nullptr) {
     WindowPtr window = checkedWindow(handle);
     if (!window) return nullptr;
+    // Activation belongs to the window's own thread, as on the platform.
+    if (!ownedByCallingThread(*window)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return nullptr;
+    }
     handle = topLevelOf(handle);
   }
   if (handle != nullptr) restack(handle, HWND_TOP);  // activation brings to top
@@ -167,8 +173,11 @@ HWND WINAPI SetActiveWindow(HWND handle) {
 
 HWND WINAPI GetForegroundWindow(void) { return activeOfThread(); }
 
-BOOL WINAPI SetForegroundWindow(HWND handle) { return SetActiveWindow(handle) != nullptr || IsWindow(handle); }
-
-HWND WINAPI SetCapture(HWND) { return nullptr; }
-BOOL WINAPI ReleaseCapture(void) { return TRUE; }
-HWND WINAPI GetCapture(void) { return nullptr; }
+BOOL WINAPI SetForegroundWindow(HWND handle) {
+  WindowPtr window = checkedWindow(handle);
+  if (!window) return FALSE;
+  if (!ownedByCallingThread(*window))
+    return static_cast<BOOL>(runOnWindowThread(handle, [=] { return LRESULT{SetForegroundWindow(handle)}; }));
+  SetActiveWindow(handle);
+  return TRUE;
+}

@@ -1,7 +1,14 @@
 // The window manager's records: classes, windows and the tree they form.
-// A window is touched by the thread that owns it; other threads reach it
-// through SendMessage. The tree and the handle table are guarded by one lock
-// that is never held while a window procedure runs.
+//
+// Threads. A window's state is changed only on the thread that owns it. A
+// call made on another thread's window (enable, show, move, text,
+// invalidate, the owner disabling of a modal loop) is carried to the owner
+// with runOnWindowThread, as the platform carries it by a message sent to
+// that thread, and the caller waits for it there. The tree, the handle table
+// and the text are changed under one lock (treeMutex), which other threads
+// take to read them; the style is atomic, so any thread may test it. The
+// lock is never held while a window procedure runs or a thread is waited
+// for. Painting runs on the owning thread, so what it reads holds still.
 #ifndef WINLAYER_USER32_WINDOW_H
 #define WINLAYER_USER32_WINDOW_H
 
@@ -44,7 +51,7 @@ struct Window {
   HWND parent = nullptr;  // children only
   HWND owner = nullptr;   // top-level windows only
   std::vector<HWND> children;  // first created first: the dialog tab order
-  DWORD style = 0;
+  std::atomic<DWORD> style{0};
   DWORD exStyle = 0;
   RECT rect{};  // window rectangle: parent client coordinates, or screen for top-level
   std::string text;
@@ -69,6 +76,9 @@ struct Window {
 using WindowPtr = std::shared_ptr<Window>;
 
 std::recursive_mutex &treeMutex();
+// The text under the lock: the owner changes it, any thread may read it.
+void storeText(Window &window, const char *text);
+std::string loadText(const Window &window);
 WindowPtr windowOf(HWND handle);  // null for unknown or destroyed handles
 // Like windowOf, and sets ERROR_INVALID_WINDOW_HANDLE when there is none.
 WindowPtr checkedWindow(HWND handle);
@@ -141,6 +151,9 @@ bool fetchMessageForModal(MSG *message);
 // Runs `task` on the window's thread (at once when that is the caller) and
 // returns its result; 0 when the window is or becomes destroyed.
 LRESULT runOnWindowThread(HWND handle, const std::function<LRESULT()> &task);
+// Runs `task` on the window's thread the next time that thread looks at its
+// messages, without waiting for it; nothing runs when the window is gone.
+void postToWindowThread(HWND handle, std::function<void()> task);
 // Serves what other threads sent to the calling thread.
 void serveSentMessagesNow();
 // Gives the calling thread its queue (a thread that makes windows needs one).

@@ -59,7 +59,8 @@ void freeWindow(HWND handle) {
   if (!window) return;
   callProcedure(handle, WM_NCDESTROY, 0, 0);
   window->destroyed = true;
-  if (window->dialog && !window->dialog->quiet) winlayer::agent::record({"Dialog", window->text, "closed", ""});
+  if (window->dialog && !window->dialog->quiet)
+    winlayer::agent::record({"Dialog", window->text, "closed", window->dialog->endedHow});
   forgetWindowInFocus(handle);
   dropMessagesFor(handle);
   unlink(*window);
@@ -73,6 +74,16 @@ void freeWindow(HWND handle) {
 std::recursive_mutex &treeMutex() {
   static std::recursive_mutex mutex;
   return mutex;
+}
+
+void storeText(Window &window, const char *text) {
+  std::lock_guard<std::recursive_mutex> lock(treeMutex());
+  window.text = text;
+}
+
+std::string loadText(const Window &window) {
+  std::lock_guard<std::recursive_mutex> lock(treeMutex());
+  return window.text;
 }
 
 WindowPtr windowOf(HWND handle) {
@@ -141,6 +152,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     return nullptr;
   }
   WindowPtr parent;
+  if (parentHandle == GetDesktopWindow()) parentHandle = HWND_DESKTOP;  // a window on the desktop is top-level
   if (parentHandle != nullptr && parentHandle != HWND_DESKTOP) {
     parent = checkedWindow(parentHandle);
     if (!parent) return nullptr;
@@ -254,9 +266,13 @@ BOOL WINAPI DestroyWindow(HWND handle) {
   if (window->parent != nullptr && !(window->exStyle & WS_EX_NOPARENTNOTIFY))
     callProcedure(window->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, window->id),
                   reinterpret_cast<LPARAM>(handle));
-  if (activeOfThread() == handle) setActiveOfThread(window->owner);
+  // The owner of a closing active window becomes active as activation does,
+  // with WM_ACTIVATE, so a dialog under a message box gets its focus back.
+  const bool wasActive = activeOfThread() == handle;
+  if (wasActive) setActiveOfThread(nullptr);
   sendDestroy(handle);
   freeWindow(handle);
+  if (wasActive && window->owner != nullptr && IsWindow(window->owner)) SetActiveWindow(window->owner);
   return TRUE;
 }
 
@@ -308,7 +324,32 @@ HWND WINAPI GetWindow(HWND handle, UINT relation) {
   }
 }
 
-HWND WINAPI GetDesktopWindow(void) { return nullptr; }
+// The desktop: a window of its own that covers the screen. No thread owns it
+// (what is sent to it returns 0, and nobody destroys it), and it is not among
+// the top-level windows, which stand on it.
+HWND WINAPI GetDesktopWindow(void) {
+  static const HWND desktop = [] {
+    auto windowClass = std::make_shared<WindowClass>();
+    windowClass->name = "#32769";
+    windowClass->procedure = DefWindowProcA;
+    windowClass->system = true;
+    auto window = std::make_shared<Window>();
+    window->windowClass = windowClass;
+    window->procedure = DefWindowProcA;
+    window->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+    std::lock_guard<std::recursive_mutex> lock(treeMutex());
+    window->handle = reinterpret_cast<HWND>(nextHandle);
+    nextHandle += 4;
+    table()[window->handle] = window;
+    return window->handle;
+  }();
+  if (WindowPtr window = windowOf(desktop)) {
+    const winlayer::screen::Settings screen = winlayer::screen::current();
+    std::lock_guard<std::recursive_mutex> lock(treeMutex());
+    window->rect = {0, 0, screen.width, screen.height};
+  }
+  return desktop;
+}
 
 DWORD WINAPI GetWindowThreadProcessId(HWND handle, LPDWORD processId) {
   WindowPtr window = checkedWindow(handle);
@@ -324,7 +365,7 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
     if (className != nullptr && !IS_INTRESOURCE(className) &&
         strcasecmp(window->windowClass->name.c_str(), className) != 0)
       continue;
-    if (windowName != nullptr && window->text != windowName) continue;
+    if (windowName != nullptr && loadText(*window) != windowName) continue;
     return handle;
   }
   return nullptr;

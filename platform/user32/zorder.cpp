@@ -77,6 +77,12 @@ bool remainsCovered(RECT &area, const RECT &still) {
 
 bool visible(const WindowPtr &window) { return window && (window->style & WS_VISIBLE); }
 
+// Where a window is, read under the lock: it may belong to another thread.
+RECT placeOf(const Window &window) {
+  std::lock_guard<std::recursive_mutex> lock(treeMutex());
+  return window.rect;
+}
+
 // For every pair that changed places, the lower window of before shows
 // where it overlaps the other.
 void exposeReordered(const std::vector<HWND> &before, const std::vector<HWND> &after) {
@@ -90,7 +96,8 @@ void exposeReordered(const std::vector<HWND> &before, const std::vector<HWND> &a
       WindowPtr upperWindow = windowOf(upper), lowerWindow = windowOf(lower);
       if (!visible(upperWindow) || !visible(lowerWindow)) continue;
       RECT overlap;
-      if (IntersectRect(&overlap, &upperWindow->rect, &lowerWindow->rect)) exposeTopLevel(*lowerWindow, overlap);
+      const RECT upperPlace = placeOf(*upperWindow), lowerPlace = placeOf(*lowerWindow);
+      if (IntersectRect(&overlap, &upperPlace, &lowerPlace)) exposeTopLevel(*lowerWindow, overlap);
     }
 }
 
@@ -156,6 +163,14 @@ bool restack(HWND handle, HWND insertAfter) {
 }
 
 void exposeTopLevel(Window &window, const RECT &onScreen) {
+  if (!ownedByCallingThread(window)) {
+    // The owner repaints what came to light the next time it looks at its
+    // messages; the platform does not wait for it either.
+    postToWindowThread(window.handle, [handle = window.handle, onScreen] {
+      if (WindowPtr exposed = windowOf(handle)) exposeTopLevel(*exposed, onScreen);
+    });
+    return;
+  }
   RECT part;
   if (!IntersectRect(&part, &onScreen, &window.rect)) return;
   OffsetRect(&part, -window.rect.left, -window.rect.top);
@@ -176,13 +191,14 @@ void uncover(HWND handle, const RECT &oldPlace) {
     return;
   }
   RECT still{};
-  if (visible(window)) still = window->rect;
+  if (visible(window)) still = placeOf(*window);
   const std::vector<HWND> order = zOrder();
   for (auto at = std::find(order.begin(), order.end(), handle); at != order.end(); ++at) {
     WindowPtr below = windowOf(*at);
     if (*at == handle || !visible(below)) continue;
     RECT shown;
-    if (!IntersectRect(&shown, &oldPlace, &below->rect)) continue;
+    const RECT belowPlace = placeOf(*below);
+    if (!IntersectRect(&shown, &oldPlace, &belowPlace)) continue;
     if (!remainsCovered(shown, still)) exposeTopLevel(*below, shown);
   }
 }

@@ -9,8 +9,6 @@ using namespace winlayer::internet;
 
 namespace {
 
-constexpr DWORD kDefaultReceiveTimeoutMs = 30000;
-
 BOOL fail(DWORD error) {
   SetLastError(error);
   return FALSE;

@@ -20,7 +20,7 @@ enum class Kind { session, connection, request };
 // Settings a handle holds itself or takes from its parent.
 struct Settings {
   std::optional<DWORD> connectTimeout, connectRetries, sendTimeout, receiveTimeout, dataSendTimeout,
-      dataReceiveTimeout;
+      dataReceiveTimeout, securityFlags;
   std::optional<std::string> userName, password;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace winlayer::internet {
 
@@ -11,6 +12,7 @@ namespace {
 constexpr std::size_t kBodyHighWater = 256 * 1024;
 constexpr long kPollSliceMs = 200;
 constexpr DWORD kDefaultConnectTimeoutMs = 60000;
+constexpr DWORD kDefaultSendTimeoutMs = 30000;
 
 void initialiseCurlOnce() {
   static std::once_flag once;
@@ -95,6 +97,38 @@ size_t onBody(char *data, size_t size, size_t count, void *user) {
   return size * count;
 }
 
+// Tells when the request head and its data have gone out.
+int onTrace(CURL *, curl_infotype type, char *, size_t size, void *user) {
+  auto &request = *static_cast<Request *>(user);
+  if (type == CURLINFO_HEADER_OUT) request.headersSent = true;
+  if (type == CURLINFO_DATA_OUT) request.dataSent += size;
+  if (type == CURLINFO_HEADER_OUT || type == CURLINFO_DATA_OUT) request.lastActivity = std::chrono::steady_clock::now();
+  return 0;
+}
+
+bool requestSent(const Request &request) {
+  return request.headersSent && request.dataSent >= request.optionalData.size();
+}
+
+// The whole request may spend each of its time-outs once: every connection
+// attempt, sending the head and the data, waiting for the answer and for its
+// data. With any of them unlimited, so is the whole.
+void setLimits(Request &request, DWORD connectTimeout) {
+  request.connectRetries = setting(request, &Settings::connectRetries).value_or(0);
+  request.sendIdleMs = setting(request, &Settings::sendTimeout).value_or(kDefaultSendTimeoutMs);
+  request.dataSendIdleMs = setting(request, &Settings::dataSendTimeout).value_or(request.sendIdleMs);
+  DWORD receive = setting(request, &Settings::receiveTimeout).value_or(kDefaultReceiveTimeoutMs);
+  DWORD dataReceive = setting(request, &Settings::dataReceiveTimeout).value_or(receive);
+  request.deadline.reset();
+  const DWORD phases[] = {connectTimeout, request.sendIdleMs, request.dataSendIdleMs, receive, dataReceive};
+  for (DWORD phase : phases) {
+    if (noLimit(phase)) return;
+  }
+  auto total = std::chrono::milliseconds(connectTimeout) * (1 + static_cast<long long>(request.connectRetries));
+  for (std::size_t at = 1; at < std::size(phases); ++at) total += std::chrono::milliseconds(phases[at]);
+  request.deadline = std::chrono::steady_clock::now() + total;
+}
+
 int onConnected(void *user, char *, char *, int, int) {
   auto &request = *static_cast<Request *>(user);
   request.connected = true;
@@ -138,6 +172,14 @@ void configure(Request &request, const Connection &connection, const Session &se
   }
   DWORD connectTimeout = setting(request, &Settings::connectTimeout).value_or(kDefaultConnectTimeoutMs);
   if (!noLimit(connectTimeout)) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout));
+  setLimits(request, connectTimeout);
+  curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, onTrace);
+  curl_easy_setopt(easy, CURLOPT_DEBUGDATA, &request);
+  curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+  // A secure request trusts the system's authorities unless told to accept any.
+  if (setting(request, &Settings::securityFlags).value_or(0) & SECURITY_FLAG_IGNORE_UNKNOWN_CA) {
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+  }
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request.errorText);
@@ -189,7 +231,9 @@ DWORD startTransfer(Request &request, const std::string &headers, const std::str
   }
   addHeaderLines(request, headers);
   request.optionalData = optional;
-  request.connected = request.transferDone = request.paused = false;
+  request.connected = request.transferDone = request.paused = request.headersSent = false;
+  request.dataSent = 0;
+  request.connectAttempts = 0;
   request.result = CURLE_OK;
   request.body.clear();
   request.bodyOffset = 0;
@@ -208,6 +252,31 @@ DWORD startTransfer(Request &request, const std::string &headers, const std::str
   return 0;
 }
 
+namespace {
+
+// A connection that was never made may be tried again: nothing of the
+// request has reached the server.
+bool retryConnection(Request &request) {
+  bool unreached = request.result == CURLE_COULDNT_CONNECT || request.result == CURLE_OPERATION_TIMEDOUT;
+  if (!request.transferDone || request.connected || !unreached || request.connectAttempts >= request.connectRetries) {
+    return false;
+  }
+  ++request.connectAttempts;
+  curl_multi_remove_handle(request.multi, request.easy);
+  if (curl_multi_add_handle(request.multi, request.easy) != CURLM_OK) return false;  // the failure stands
+  request.transferDone = false;
+  request.result = CURLE_OK;
+  return true;
+}
+
+// The idle limit of the phase the transfer is in.
+DWORD idleLimitOf(const Request &request, DWORD receiveIdleMs) {
+  if (requestSent(request)) return receiveIdleMs;
+  return request.headersSent ? request.dataSendIdleMs : request.sendIdleMs;
+}
+
+}  // namespace
+
 DWORD pumpTransfer(Request &request, const std::function<bool()> &ready, DWORD idleLimitMs) {
   request.lastActivity = std::chrono::steady_clock::now();
   for (;;) {
@@ -221,12 +290,19 @@ DWORD pumpTransfer(Request &request, const std::function<bool()> &ready, DWORD i
         request.result = message->data.result;
       }
     }
+    if (retryConnection(request)) continue;
     if (ready() || request.transferDone) return 0;
+    auto now = std::chrono::steady_clock::now();
     long waitMs = kPollSliceMs;
-    if (request.connected && !noLimit(idleLimitMs)) {
-      auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                        request.lastActivity);
-      long left = static_cast<long>(idleLimitMs) - static_cast<long>(idle.count());
+    if (request.deadline) {
+      long left = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(*request.deadline - now).count());
+      if (left <= 0) return ERROR_INTERNET_TIMEOUT;
+      waitMs = std::min(waitMs, left);
+    }
+    DWORD idleLimit = idleLimitOf(request, idleLimitMs);
+    if (request.connected && !noLimit(idleLimit)) {
+      auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - request.lastActivity);
+      long left = static_cast<long>(idleLimit) - static_cast<long>(idle.count());
       if (left <= 0) return ERROR_INTERNET_TIMEOUT;
       waitMs = std::min(waitMs, left);
     }

@@ -11,10 +11,14 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace winlayer::internet {
+
+// The time a request waits for its answer when no option says otherwise.
+inline constexpr DWORD kDefaultReceiveTimeoutMs = 30000;
 
 struct Request : Object {
   Request();
@@ -33,9 +37,17 @@ struct Request : Object {
   std::string optionalData;
   char errorText[CURL_ERROR_SIZE] = {};
 
+  // Limits of the transfer, fixed when it starts (0 or 0xFFFFFFFF: none).
+  DWORD connectRetries = 0;
+  DWORD sendIdleMs = 0, dataSendIdleMs = 0;
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+
   // Transfer state, touched by the driving thread only.
   bool started = false;
+  DWORD connectAttempts = 0;
   bool connected = false;
+  bool headersSent = false;
+  std::size_t dataSent = 0;
   bool transferDone = false;
   CURLcode result = CURLE_OK;
   bool paused = false;
@@ -56,9 +68,11 @@ struct Request : Object {
 // Starts the transfer of `request` with the extra header lines and data.
 // 0, or the error code.
 DWORD startTransfer(Request &request, const std::string &headers, const std::string &optional);
-// Drives the transfer until `ready` holds or it ends. Gives up after
-// `idleLimitMs` without data once connected (0: no limit), and at once when
-// the handle is closed. 0, or the error code.
+// Drives the transfer until `ready` holds or it ends. A connection that
+// cannot be made is tried again up to the retry count; once connected, the
+// request gives up after the send time-out without sending and, once sent,
+// after `idleLimitMs` without data; the whole request gives up at its
+// deadline, and at once when the handle is closed. 0, or the error code.
 DWORD pumpTransfer(Request &request, const std::function<bool()> &ready, DWORD idleLimitMs);
 // The error code that a failed libcurl result stands for.
 DWORD errorOf(CURLcode code);

@@ -46,6 +46,7 @@ std::optional<DWORD> Settings::*numberField(DWORD option) {
     case INTERNET_OPTION_RECEIVE_TIMEOUT: return &Settings::receiveTimeout;
     case INTERNET_OPTION_DATA_SEND_TIMEOUT: return &Settings::dataSendTimeout;
     case INTERNET_OPTION_DATA_RECEIVE_TIMEOUT: return &Settings::dataReceiveTimeout;
+    case INTERNET_OPTION_SECURITY_FLAGS: return &Settings::securityFlags;
     default: return nullptr;
   }
 }

@@ -4,6 +4,7 @@
 // up too. Periodic events are due at whole multiples of their period from
 // their start, so a slow callback does not make the timer drift.
 #include <mmsystem.h>
+#include <windows.h>
 #include <winlayer/layer.h>
 
 #include <chrono>
@@ -121,6 +122,9 @@ TimerThread &timerThread() {
 }
 
 }  // namespace
+
+// The multimedia clock and the tick count are one clock, so both follow the layer's pace.
+DWORD WINAPI timeGetTime(void) { return GetTickCount(); }
 
 MMRESULT WINAPI timeGetDevCaps(LPTIMECAPS caps, UINT size) {
   if (caps == nullptr || size < sizeof(TIMECAPS)) return TIMERR_NOCANDO;

@@ -117,20 +117,32 @@ void parseConfiguration(const char *text, size_t length, Configuration &config) 
   }
 }
 
+bool holdsMakerSite(const char *text, size_t length) {
+  Configuration found;
+  parseConfiguration(text, length, found);
+  for (int site = 0; site < found.storedSites(); ++site)
+    if (found.sites[site][0] != '\0') return true;
+  return false;
+}
+
 bool readConfiguration(HWND owner) {
   const std::string source = programFile("Config.src");
   const std::string backup = programFile("Config.bak");
   std::vector<char> text;
   readWholeFile(source, text);
-  if (!text.empty()) {
+  if (holdsMakerSite(text.data(), text.size())) {
     VRXBsave(backup.c_str(), text.data(), static_cast<int>(text.size()));
   } else {
-    readWholeFile(backup, text);
+    std::vector<char> lastGood;
+    readWholeFile(backup, lastGood);
+    if (!lastGood.empty()) {
+      text.swap(lastGood);
+      VRXBsave(source.c_str(), text.data(), static_cast<int>(text.size()));
+    }
     if (text.empty()) {
       MessageBoxA(owner, kCorruptedText, "Security Error", MB_ICONERROR);
       return false;
     }
-    VRXBsave(source.c_str(), text.data(), static_cast<int>(text.size()));
   }
   parseConfiguration(text.data(), text.size(), configuration());
   return true;

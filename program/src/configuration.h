@@ -40,9 +40,14 @@ Configuration &configuration();
 // keep their values. Values longer than their slot are cut to it.
 void parseConfiguration(const char *text, size_t length, Configuration &config);
 
+// True when `text` names at least one maker site: what tells a configuration
+// from an error page or a cut answer.
+bool holdsMakerSite(const char *text, size_t length);
+
 // Reads Config.src (or, when it is missing or empty, Config.bak) of the
 // program directory into the program's configuration and refreshes the other
-// file. When neither is usable, tells the user the configuration is corrupted
+// file. Config.bak stays the last good configuration: a Config.src that names
+// no maker site never replaces it, and gives way to it when there is one. When neither is usable, tells the user the configuration is corrupted
 // (owned by `owner`) and returns false: the caller then ends the program.
 bool readConfiguration(HWND owner);
 

@@ -6,16 +6,15 @@
 #include <cstdio>
 #include <cstring>
 #include <chrono>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "command_line.h"
 #include "configuration.h"
 #include "info_viewer.h"
 #include "options.h"
 #include "outside_world.h"
 #include "program_dir.h"
-#include "project_file.h"
 #include "sending_session.h"
 #include "sending_dialog.h"
 #include "session_log.h"
@@ -26,29 +25,7 @@ namespace vorlix {
 namespace {
 
 constexpr char kSendFlag[] = "--send";
-constexpr int kSessionTimeoutMs = 15 * 60 * 1000;
 constexpr int kStartTimeoutMs = 10000;
-
-struct Answers {
-  bool downloadNewer = false;
-  bool openViewer = false;
-  bool openBrowser = false;
-  std::string project;
-};
-
-bool parse(const char *commandLine, Answers &answers) {
-  std::istringstream words(commandLine);
-  std::string word;
-  words >> word;  // --send
-  while (words >> word) {
-    if (word == "--download-newer") answers.downloadNewer = true;
-    else if (word == "--viewer") answers.openViewer = true;
-    else if (word == "--browser") answers.openBrowser = true;
-    else if (answers.project.empty()) answers.project = word;
-    else return false;
-  }
-  return isProjectCommandLine(answers.project.c_str());
-}
 
 void printLog(const char *text) {
   for (const char *at = text; *at != '\0'; ++at)
@@ -56,10 +33,32 @@ void printLog(const char *text) {
   std::fflush(stdout);
 }
 
-int answerFor(const winlayer::agent::MessageBoxRequest &request, const Answers &answers) {
+// Where the save dialog keeps the newer version: the path the user named, or
+// the offered name in the program directory, never over a file already there.
+void answerSaveDialog(const SendCommand &answers) {
+  winlayer::agent::CommonDialogAnswer save;
+  save.path = answers.newerPath;
+  if (save.path.empty()) {
+    const std::string url = configuration().version1Url;
+    const std::string name = url.substr(url.find_last_of('/') + 1);
+    save.path = name.empty() ? "" : programFile(name.c_str());
+    if (!save.path.empty() && VRXExist(save.path.c_str()) == 0) {
+      std::fprintf(stderr, "VorlixDemo: %s exists; name where to keep the newer version with --download-newer=PATH\n",
+                   save.path.c_str());
+      save.path.clear();
+    }
+  }
+  save.ok = !save.path.empty();
+  winlayer::agent::queueCommonDialogAnswer(save);
+}
+
+int answerFor(const winlayer::agent::MessageBoxRequest &request, const SendCommand &answers) {
   const bool yesNo = (request.type & MB_TYPEMASK) == MB_YESNO;
   auto reply = [yesNo](bool agree) { return agree ? (yesNo ? IDYES : IDOK) : (yesNo ? IDNO : IDCANCEL); };
-  if (request.text.find("newer version") != std::string::npos) return reply(answers.downloadNewer);
+  if (request.text.find("newer version") != std::string::npos) {
+    if (answers.downloadNewer) answerSaveDialog(answers);
+    return reply(answers.downloadNewer);
+  }
   if (request.text.find("new info files") != std::string::npos) return reply(answers.openViewer);
   if (request.text.find("The promotion process is done") != std::string::npos) return reply(answers.openBrowser);
   return winlayer::agent::defaultMessageBoxAnswer(request.type);
@@ -72,10 +71,10 @@ bool isHeadlessSendCommand(const char *commandLine) {
          (commandLine[sizeof kSendFlag - 1] == ' ' || commandLine[sizeof kSendFlag - 1] == '\0');
 }
 
-int runHeadlessSend(const char *commandLine) {
-  Answers answers;
-  if (!parse(commandLine, answers)) {
-    std::fprintf(stderr, "usage: VorlixDemo --send [--download-newer] [--viewer] [--browser] PROJECT.vlx\n");
+int runHeadlessSend(const char *commandLine, int sessionTimeoutMs) {
+  SendCommand answers;
+  if (!parseSendCommand(commandLine, answers)) {
+    std::fprintf(stderr, "usage: VorlixDemo --send [--download-newer[=PATH]] [--viewer] [--browser] PROJECT.vlx\n");
     return 2;
   }
   winlayer::agent::setMessageBoxHandler(
@@ -87,7 +86,8 @@ int runHeadlessSend(const char *commandLine) {
     endProgram();
     return 1;
   }
-  if (std::strcmp(currentProjectName(), "noname.vlx") == 0) {
+  // The count read tells whether the project loaded: its name may be any.
+  if (started.projectBytes < 1) {
     std::fprintf(stderr, "VorlixDemo: cannot load the project %s\n", answers.project.c_str());
     endProgram();
     return 1;
@@ -107,9 +107,9 @@ int runHeadlessSend(const char *commandLine) {
     if (winlayer::agent::text(dialog) != "Sending process" || watcher.joinable()) return;
     const int before = sessionsStarted();
     winlayer::agent::click(GetDlgItem(dialog, kSendButton));
-    watcher = std::thread([dialog, before, &ended] {
+    watcher = std::thread([dialog, before, sessionTimeoutMs, &ended] {
       for (int waited = 0; sessionsStarted() == before && waited < kStartTimeoutMs; waited += 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      ended = waitForSessionEnd(kSessionTimeoutMs);
+      ended = waitForSessionEnd(sessionTimeoutMs);
       std::printf("\n[Warnings of the week] %s\n", winlayer::agent::text(GetDlgItem(dialog, kWarningBox)).c_str());
       PostMessageA(dialog, WM_COMMAND, kStopButton, 0);
     });

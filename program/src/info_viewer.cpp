@@ -19,10 +19,11 @@ constexpr size_t kMaxListedName = 127;
 constexpr size_t kTextSlack = 100;
 
 void listTextFiles(HWND dialog) {
-  std::string pattern = programFile("*.txt");
-  std::vector<char> spec(pattern.begin(), pattern.end());
-  spec.push_back('\0');
-  DlgDirListA(dialog, spec.data(), kInfoFileList, kInfoDirectoryBox, DDL_READWRITE);
+  const std::string path = programFile("*.txt");
+  // The call writes the name part back into its argument: a buffer of our own.
+  std::vector<char> pattern(path.begin(), path.end());
+  pattern.push_back('\0');
+  DlgDirListA(dialog, pattern.data(), kInfoFileList, kInfoDirectoryBox, DDL_READWRITE);
 }
 
 void showSelectedFile(HWND dialog) {

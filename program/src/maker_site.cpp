@@ -1,6 +1,11 @@
 #include "maker_site.h"
 
+#include <sys/stat.h>
 #include <vrx32.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "configuration.h"
 #include "program_dir.h"
@@ -29,6 +34,42 @@ struct Page {
   char *data;
 };
 
+// The first `cap` bytes of the body at `url` ("http://host/path"), or "" for
+// anything that is not a whole answer of status 200 with its length. It goes
+// through the shared handles, so STOP cuts it; only what is shown is held.
+std::string readBeginning(const std::string &url, size_t cap) {
+  constexpr char kScheme[] = "http://";
+  if (url.compare(0, sizeof kScheme - 1, kScheme) != 0) return "";
+  const std::string rest = url.substr(sizeof kScheme - 1);
+  const size_t slash = rest.find('/');
+  const std::string host = rest.substr(0, slash);
+  const std::string path = slash == std::string::npos ? "/" : rest.substr(slash);
+  InternetCloseHandle(VRXhConnect);
+  InternetCloseHandle(VRXhOpen);
+  VRXhOpen = InternetOpenA("ZUVI", INTERNET_OPEN_TYPE_DIRECT, "", nullptr, 0);
+  VRXInternetOptions();
+  VRXhConnect = InternetConnectA(VRXhOpen, host.c_str(), INTERNET_INVALID_PORT_NUMBER, "", "", INTERNET_SERVICE_HTTP, 0, 0);
+  HINTERNET request =
+      HttpOpenRequestA(VRXhConnect, "GET", path.c_str(), "HTTP/1.0", nullptr, nullptr, INTERNET_FLAG_NO_CACHE_WRITE, 0);
+  DWORD status = 0, length = 0, size = sizeof(DWORD);
+  const bool answered = HttpSendRequestA(request, nullptr, 0, nullptr, 0) &&
+                        HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) &&
+                        (size = sizeof(DWORD), HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
+                                                               &length, &size, nullptr));
+  std::string body;
+  if (answered && status == 200 && length > 0) {
+    body.resize(std::min<size_t>(length, cap));
+    size_t got = 0;
+    DWORD read = 0;
+    while (got < body.size() &&
+           InternetReadFile(request, &body[got], static_cast<DWORD>(body.size() - got), &read) && read > 0)
+      got += read;
+    if (got < body.size()) body.clear();
+  }
+  InternetCloseHandle(request);
+  return body;
+}
+
 }  // namespace
 
 void sendUsageCounter(const std::string &counterUrl) { Page answer(VRXInternetReadFile(counterUrl.c_str())); }
@@ -38,7 +79,8 @@ bool checkConfiguration(int siteIndex) {
   for (int attempt = 0; attempt < kConfigurationAttempts; ++attempt) {
     logText("Checking configuration\r\n");
     Page body(VRXInternetReadFile(url.c_str()));
-    if (body.data == nullptr) continue;
+    // An error page or a cut answer must never replace the configuration.
+    if (body.data == nullptr || !holdsMakerSite(body.data, static_cast<size_t>(VRXInternetFileSize))) continue;
     VRXBsave(programFile("Config.src").c_str(), body.data, VRXInternetFileSize);
     readConfiguration(nullptr);
     return true;
@@ -65,6 +107,25 @@ bool isInformationFileName(const std::string &name) {
          name.find_first_of("\\/") == std::string::npos && name[0] != '.';
 }
 
+namespace {
+
+// True when a fetched file saved at `local` would land on something the
+// program keeps for itself: the layer's transcript of this process, or any
+// name that is not a plain file (a saved file follows a link to its target).
+bool isProgramOwnFile(const std::string &local) {
+  struct stat entry;
+  if (lstat(local.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) return true;
+  const char *transcript = std::getenv("WINLAYER_TRANSCRIPT");
+  if (transcript == nullptr || *transcript == '\0') return false;
+  std::error_code error;
+  const std::filesystem::path own = std::filesystem::weakly_canonical(transcript, error);
+  if (error) return false;
+  const std::filesystem::path candidate = std::filesystem::weakly_canonical(local, error);
+  return !error && candidate == own;
+}
+
+}  // namespace
+
 int fetchInformationFiles(int siteIndex) {
   const Configuration &config = configuration();
   const char *host = siteIndex >= 0 && siteIndex < kMaxMakerSites ? config.sites[siteIndex] : "";
@@ -78,6 +139,10 @@ int fetchInformationFiles(int siteIndex) {
       continue;
     }
     const std::string local = programFile(name.c_str());
+    if (isProgramOwnFile(local)) {
+      logText("Info file skipped: the program keeps a file of that name\r\n");
+      continue;
+    }
     if (VRXExist(local.c_str()) != 0 || VRXFilesize(local.c_str()) <= 0) ++newFiles;
     logText("Loading info file...please wait...\r\n");
     const std::string url = std::string("http://") + host + config.infos[entry];
@@ -90,7 +155,7 @@ int fetchInformationFiles(int siteIndex) {
 
 std::string warningText(const char *body, size_t length) {
   size_t kept = length > 0 ? 1 : 0;
-  while (kept < length) {
+  while (kept < length && kept < kWarningShownBytes) {
     const unsigned char byte = static_cast<unsigned char>(body[kept]);
     if (byte != '\r' && byte != '\n' && (byte < 31 || byte > 127)) break;
     ++kept;
@@ -101,9 +166,9 @@ std::string warningText(const char *body, size_t length) {
 std::string fetchWarningOfTheWeek() {
   logText("Downloading Warning of the week\r\n");
   const std::string url = std::string(configuration().siteWeb) + "INFOS/warning.src";
-  Page body(VRXInternetReadFile(url.c_str()));
-  if (body.data == nullptr) return "No warnings this week...";
-  return warningText(body.data, static_cast<size_t>(VRXInternetFileSize > 0 ? VRXInternetFileSize : 0));
+  const std::string body = readBeginning(url, kWarningShownBytes);
+  if (body.empty() || body[0] == '\0') return "No warnings this week...";
+  return warningText(body.data(), body.size());
 }
 
 }  // namespace vorlix

@@ -25,8 +25,10 @@ int fetchInformationFiles(int siteIndex);
 // The warning of the week as the dialog shows it.
 std::string fetchWarningOfTheWeek();
 
+// The most of a warning that is shown: a screenful a person reads.
+constexpr size_t kWarningShownBytes = 4096;
 // The text of a warning body: cut before the first byte after the first that
-// is neither CR, LF nor in 31..127.
+// is neither CR, LF nor in 31..127, and at kWarningShownBytes.
 std::string warningText(const char *body, size_t length);
 // True for a name the viewer shows (ending in ".txt") that cannot replace
 // one of the program's own files.

@@ -7,16 +7,12 @@
 
 namespace vorlix {
 
-namespace {
-
 std::string trimmed(const std::string &text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return std::string();
   const size_t last = text.find_last_not_of(" \t\r\n");
   return text.substr(first, last - first + 1);
 }
-
-}  // namespace
 
 OutsideWorld parseOutsideWorld(const std::string &text) {
   OutsideWorld world;

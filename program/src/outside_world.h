@@ -30,6 +30,9 @@ struct OutsideWorld {
   std::string supportEmail;
 };
 
+// The text without the blanks, tabs and line breaks around it.
+std::string trimmed(const std::string &text);
+
 // Parses the text of a servers file; values are cut to 127 characters.
 OutsideWorld parseOutsideWorld(const std::string &text);
 // Reads servers.cfg of the program directory (empty values when it is missing).

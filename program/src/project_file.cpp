@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "program_dir.h"
+
 namespace vorlix {
 
 namespace {
@@ -27,9 +29,10 @@ int loadForm(SiteForm &form, const char *path) { return VRXBload(path, form.byte
 
 void saveForm(const SiteForm &form, const char *path) { VRXBsave(path, form.bytes, kSiteFormSize); }
 
-void takeSnapshot(const SiteForm &form) { VRXBsave(TEMPORARYFILE, form.bytes, kSiteFormSize); }
+// TEMPORARYFILE keeps a cut copy of a long path: the snapshot uses the whole one.
+void takeSnapshot(const SiteForm &form) { VRXBsave(programFile(kSnapshotName).c_str(), form.bytes, kSiteFormSize); }
 
-void restoreSnapshot(SiteForm &form) { VRXBload(TEMPORARYFILE, form.bytes, kSiteFormSize); }
+void restoreSnapshot(SiteForm &form) { VRXBload(programFile(kSnapshotName).c_str(), form.bytes, kSiteFormSize); }
 
 bool isProjectCommandLine(const char *commandLine) {
   const size_t length = commandLine != nullptr ? std::strlen(commandLine) : 0;

@@ -23,7 +23,7 @@ void setProjectNameFromPath(const char *path);
 // the file cannot be opened.
 int loadForm(SiteForm &form, const char *path);
 void saveForm(const SiteForm &form, const char *path);
-// The snapshot lives at the path kept in TEMPORARYFILE.
+// The snapshot lives in the program directory, at the path TEMPORARYFILE names.
 void takeSnapshot(const SiteForm &form);
 void restoreSnapshot(SiteForm &form);
 

@@ -3,15 +3,11 @@
 #include <cstdint>
 
 #include "category_tables.h"
+#include "engines.h"
 
 namespace vorlix {
 
 namespace {
-
-enum EngineIndex {
-  k555, kYahoo, kAltaVista, kExcite, kHotBot, kLycos, kOpenText, kWebCrawler,
-  kBizWiz, kInfoSpace, kLinkStar, kInfoseek, kMallPark, kInfoHiway, kLinkMonster,
-};
 
 std::string firstCharacters(const SiteForm &form, const TextField &slot, size_t count) {
   return fieldText(form, slot).substr(0, count);

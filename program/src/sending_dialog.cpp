@@ -94,7 +94,11 @@ INT_PTR CALLBACK sendingProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
 int openSendingDialog(HWND owner, SiteForm *form, const OutsideWorld &world) {
   dialogForm = form;
   dialogWorld = world;
-  return VRXOpenModalDialog(owner, "SENDING2", sendingProcedure);
+  const int result = VRXOpenModalDialog(owner, "SENDING2", sendingProcedure);
+  // However the dialog went, the session ends with it: the thread must not
+  // outlive the form and the view it reads.
+  stopSession();
+  return result;
 }
 
 }  // namespace vorlix

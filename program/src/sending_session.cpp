@@ -10,6 +10,7 @@
 #include <string>
 
 #include "configuration.h"
+#include "indexnow_submitter.h"
 #include "maker_site.h"
 #include "options.h"
 #include "report.h"
@@ -52,11 +53,20 @@ void finish(SessionEnd how) {
   endChanged.notify_all();
 }
 
-// Step 14: the end of a session that wrote no report.
+// Ends a session that stopped before it wrote a report: the handles close
+// and the sending flag drops.
 void endEarly(SessionEnd how) {
   sendingFlag = 0;
   closeHandles();
   finish(how);
+}
+
+// STOP during the maker-site steps ends the session before its next request:
+// those steps open sessions of their own, which STOP cannot reach.
+bool stoppedMeanwhile() {
+  if (sendingFlag != 0) return false;
+  endEarly(SessionEnd::canceled);
+  return true;
 }
 
 // Connects to the maker sites in turn until one takes a request for its root.
@@ -117,6 +127,7 @@ void runSession() {
   }
   logText("Http sending request : OK\r\n");
   Sleep(500);
+  if (stoppedMeanwhile()) return;
   VRXhInternet = nullptr;
   sendUsageCounter(world.counterUrl);
 
@@ -133,31 +144,45 @@ void runSession() {
     GlobalFree(page);
   }
 
+  if (stoppedMeanwhile()) return;
   if (!checkConfiguration(makerSiteIndex)) {
     Sleep(1000);
     return endEarly(SessionEnd::failed);
   }
+  if (stoppedMeanwhile()) return;
   offerNewerVersion(view);
   newInfoFiles = fetchInformationFiles(makerSiteIndex);
   if (newInfoFiles > 0 && view.post) view.post(kNewInfoFilesMessage);
+  if (stoppedMeanwhile()) return;
   const std::string warning = fetchWarningOfTheWeek();
   if (view.showWarning) view.showWarning(warning.c_str());
 
   logText("Entering auto registration process\r\n\r\n");
   logText(kLogSeparator);
-  for (int engine = 0; engine < kEngineCount; ++engine) {
+  bool cutShort = false;
+  for (int engine = 0; engine < kEngineCount && !cutShort; ++engine) {
     if (sendingFlag == 0) {
       logText("Operation Canceled\r\n");
       return endEarly(SessionEnd::canceled);
     }
     if (engineTaken(*form, engine)) {
-      reportEntryHead(kSubmissions[engine].reportImage);
-      if (submit(engine, *form, world, view) != 0 || sendingFlag == 0) break;
-      reportEntryTail();
+      reportEntryHead(kEngines[engine].submission.reportImage);
+      cutShort = submit(engine, *form, world, view) != 0 || sendingFlag == 0;
+      if (!cutShort) reportEntryTail();
     } else if (!writeSkipPage(engine)) {
       logText("Internal Error :Not enough memory\r\n");
       return endEarly(SessionEnd::failed);
     }
+  }
+  // The opt-in IndexNow step comes last, so the fifteen run as they always did.
+  const IndexNowSettings indexNow = readIndexNowSettings();
+  if (!cutShort && indexNow.enabled) {
+    if (sendingFlag == 0) {
+      logText("Operation Canceled\r\n");
+      return endEarly(SessionEnd::canceled);
+    }
+    reportEntryHead(kIndexNowReportImage);
+    if (submitIndexNow(indexNow, *form, view) == 0 && sendingFlag != 0) reportEntryTail();
   }
 
   endReport();
@@ -221,6 +246,12 @@ bool pressSend() {
 void pressStop() {
   closeHandles();
   sendingFlag = 0;
+}
+
+void stopSession() {
+  pressStop();
+  while (!waitForSessionEnd(1000)) {
+  }
 }
 
 bool waitForSessionEnd(int timeoutMs) {

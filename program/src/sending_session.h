@@ -33,6 +33,10 @@ bool sending();
 bool pressSend();
 // STOP: closes the three handles and clears the sending flag.
 void pressStop();
+// STOP, then waits until the sending thread has left: whoever ends the
+// session (STOP, closing the dialog or the program, a watchdog) calls it
+// before anything the thread uses (the form, the dialog) goes away.
+void stopSession();
 // Waits up to `timeoutMs` (real time) for the running session to end.
 bool waitForSessionEnd(int timeoutMs);
 SessionEnd lastSessionEnd();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "configuration.h"
+#include "main_window.h"
 #include "options.h"
 #include "program_dir.h"
 #include "project_file.h"
@@ -18,10 +19,13 @@ std::unique_ptr<SiteForm> form;
 
 SiteForm *siteForm() { return form.get(); }
 
-StartupResult startProgram(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show) {
+StartupResult startProgram(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show,
+                           bool withStartupBox) {
   nProcessCount = 0;
-  VRXGInstance = instance;
-  VRXCurrentInstance = instance;
+  // A sending thread of an earlier session may still be leaving, and the
+  // library's entry reads both instances as it does.
+  __atomic_store_n(&VRXGInstance, instance, __ATOMIC_RELEASE);
+  __atomic_store_n(&VRXCurrentInstance, instance, __ATOMIC_RELEASE);
   VRXPrevInstance = static_cast<int>(reinterpret_cast<intptr_t>(previous));
   VRXCommandShow = show;
   VRXhWnd = nullptr;
@@ -30,6 +34,7 @@ StartupResult startProgram(HINSTANCE instance, HINSTANCE previous, const char *c
   TEMPORARYFILE[sizeof TEMPORARYFILE - 1] = '\0';
 
   form = std::make_unique<SiteForm>();
+  if (withStartupBox) showStartupBox();
   resetToNewForm(*form);
   resetProjectName();
 

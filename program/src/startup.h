@@ -17,10 +17,12 @@ struct StartupResult {
   int projectBytes;  // what the command-line load read; 0 when none was named
 };
 
-// Steps of start-up that need no window: library variables, a new form, the
-// configuration, the options and the command-line project. A corrupted
-// configuration stops it: the caller then ends the program.
-StartupResult startProgram(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show);
+// Start-up up to the main window: library variables, the record, the
+// start-up box when asked for, a new form, the configuration, the options and
+// the command-line project. A corrupted configuration stops it: the caller
+// then ends the program.
+StartupResult startProgram(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show,
+                           bool withStartupBox = false);
 // Frees the record at the end of the run.
 void endProgram();
 

@@ -19,10 +19,7 @@ namespace vorlix {
 namespace {
 
 constexpr size_t kWorkBufferSize = 32000;
-constexpr char kSendingInfo[] = "Sending info please wait...\r\n";
 constexpr char kNotEnoughMemory[] = "Internal Error :Not enough memory\r\n";
-
-enum { k555 = 0, kWebCrawler = 7, kBizWiz = 8, kLinkStar = 10, kLinkMonster = 14 };
 
 // The request is built here and then holds the page's text; the library
 // cuts it in place, so it is a buffer of the program's own.
@@ -33,7 +30,8 @@ void putRequest(const std::string &request) {
   std::memcpy(workBuffer, request.data(), std::min(request.size(), sizeof workBuffer - 1));
 }
 
-// Takes over a page block of the library: copies its `length` bytes and frees it.
+}  // namespace
+
 std::vector<char> takePage(void *block, size_t length) {
   std::vector<char> page(static_cast<char *>(block), static_cast<char *>(block) + length);
   GlobalFree(block);
@@ -47,27 +45,16 @@ void extractText(std::vector<char> &page, const SiteForm &form) {
   workBuffer[0] = '\0';
 }
 
-}  // namespace
+bool answeredRequest(const void *block) {
+  return block != nullptr && !(VRXInternetStatusCode == 0 && VRXInternetFileSize <= 0);
+}
 
-const Submission kSubmissions[kEngineCount] = {
-    {167, "555-1212\r\n", kSendingInfo, 0, "proc555.htm", "proc555.htm", "555-1212.JPG"},
-    {103, "YAHOO\r\n", kSendingInfo, 0, "yahoo.htm", "yahoo.htm", "yahoo.JPG"},
-    {114, "ALTAVISTA\r\n", kSendingInfo, 1, "altavista.htm", "altavista.htm", "altavista.JPG"},
-    {106, "EXCITE\r\n", kSendingInfo, 1, "excite.htm", "excite.htm", "excite.JPG"},
-    {108, "HOTBOT\r\n", nullptr, 0, "hotbot.htm", "hotbot.htm", "hotbot.JPG"},
-    {110, "LYCOS\r\n", kSendingInfo, 1, "lycos.htm", "lycos.htm", "lycos.JPG"},
-    {112, "OPEN TEXT\r\n", kSendingInfo, 0, "opentext.htm", "opentext.htm", "opentext.JPG"},
-    {122, "WEBCRAWLER\r\n", kSendingInfo, 0, "webcrawler.htm", "webcrawler.htm", "webcrawler.JPG"},
-    {133,
-     "BIZWIZ\r\n\r\n---------------------------------------------------------------\r\nPULSE\r\n",
-     kSendingInfo, 0, "bizwiz.htm", "bizwiz.htm", "bizwiz.JPG"},
-    {137, "INFOSPACE\r\n", "Sending infos please wait...\r\n", 0, "infospace.htm", "infospace.htm", "infospace.JPG"},
-    {140, "LINKSTAR\r\n", kSendingInfo, 0, "linkstar.htm", "linkstar.htm", "linkstar.JPG"},
-    {207, "INFOSEEK ULTRA (beta)\r\n", nullptr, 0, "infoseekultra.htm", "infoseek.htm", "infoseek.JPG"},
-    {141, "MALLPARK\r\n", kSendingInfo, 0, "mallpark.htm", "mallpark.htm", "mallpark.JPG"},
-    {138, "INFOHIWAY\r\n", kSendingInfo, 0, "infohiway.htm", "infohiway.htm", "infohiway.JPG"},
-    {333, "LINK MONSTER\r\n", kSendingInfo, 0, "linkmonster.htm", "linkmonster.htm", "Linkmonster.JPG"},
-};
+bool takeNoAnswerPage(std::vector<char> &page) {
+  if (readWholeFile(programFile("noanswer.htm"), page)) return true;
+  reportText(kNotEnoughMemory);
+  logText(kNotEnoughMemory);
+  return false;
+}
 
 bool engineTaken(const SiteForm &form, int engine) {
   const Engine &entry = kEngines[engine];
@@ -76,7 +63,7 @@ bool engineTaken(const SiteForm &form, int engine) {
 }
 
 int submit(int engine, SiteForm &form, const OutsideWorld &world, const SessionView &view) {
-  const Submission &submission = kSubmissions[engine];
+  const Submission &submission = kEngines[engine].submission;
   const char *host = world.engineHosts[engine].c_str();
   if (view.showLogo) view.showLogo(submission.logo);
   logText("\r\n");
@@ -94,8 +81,7 @@ int submit(int engine, SiteForm &form, const OutsideWorld &world, const SessionV
   if (submission.sendingLine != nullptr) logText(submission.sendingLine);
   void *block = VRXInternetCGIPost(host, workBuffer, submission.encoding);
 
-  // A host that sends no HTTP answer at all has not taken the registration.
-  const bool answered = block != nullptr && !(VRXInternetStatusCode == 0 && VRXInternetFileSize <= 0);
+  const bool answered = answeredRequest(block);
   const std::string status = answered ? VRXInternetStatusText : "\r\n";
   if (engine == kWebCrawler) logText(status.c_str());
 
@@ -108,11 +94,7 @@ int submit(int engine, SiteForm &form, const OutsideWorld &world, const SessionV
     if (block != nullptr) GlobalFree(block);
     logText("This site does not answer");
     reportText("This site does not answer\r\n");
-    if (!readWholeFile(programFile("noanswer.htm"), page)) {
-      reportText(kNotEnoughMemory);
-      logText(kNotEnoughMemory);
-      return 1;
-    }
+    if (!takeNoAnswerPage(page)) return 1;
   }
   VRXBsave(programFile(submission.answerPage).c_str(), page.data(), static_cast<int>(page.size()));
   logText(status.c_str());
@@ -127,7 +109,7 @@ int submit(int engine, SiteForm &form, const OutsideWorld &world, const SessionV
 bool writeSkipPage(int engine) {
   std::vector<char> empty;
   if (!readWholeFile(programFile("empty.htm"), empty)) return false;
-  VRXBsave(programFile(kSubmissions[engine].skipPage).c_str(), empty.data(), static_cast<int>(empty.size()));
+  VRXBsave(programFile(kEngines[engine].submission.skipPage).c_str(), empty.data(), static_cast<int>(empty.size()));
   return true;
 }
 

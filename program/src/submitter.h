@@ -1,7 +1,9 @@
-// The fifteen submitters: one routine driven by a table of what differs
-// between the engines.
+// The fifteen submitters: one routine driven by the engine table.
 #ifndef VORLIX_SUBMITTER_H
 #define VORLIX_SUBMITTER_H
+
+#include <cstddef>
+#include <vector>
 
 #include "engines.h"
 #include "outside_world.h"
@@ -10,18 +12,6 @@
 
 namespace vorlix {
 
-struct Submission {
-  int logo;                 // bitmap resource id
-  const char *logName;      // the engine's name line(s) in the log
-  const char *sendingLine;  // "Sending info please wait...\r\n" or a variant; null for none
-  int encoding;             // third argument of VRXInternetCGIPost
-  const char *answerPage;   // file name in the program directory
-  const char *skipPage;     // the copy of empty.htm when the engine is not taken
-  const char *reportImage;  // picture of the report entry
-};
-
-extern const Submission kSubmissions[kEngineCount];
-
 // Whether the engine is taken in this session: its send flag is on and its
 // address is not empty (LinkMonster goes with an empty address too).
 bool engineTaken(const SiteForm &form, int engine);
@@ -29,6 +19,17 @@ bool engineTaken(const SiteForm &form, int engine);
 // Runs the submitter of `engine`: 0 when the engine was handled (answered or
 // not), 1 when not even the no-answer page could be produced.
 int submit(int engine, SiteForm &form, const OutsideWorld &world, const SessionView &view);
+
+// The steps every submitter shares, the IndexNow one too.
+// Takes over a page block of the library: copies its `length` bytes and frees it.
+std::vector<char> takePage(void *block, size_t length);
+// Appends the page to the transcript and, in verbose mode, logs its text.
+void extractText(std::vector<char> &page, const SiteForm &form);
+// A host that sends no HTTP answer at all has not taken the registration.
+bool answeredRequest(const void *block);
+// Reads noanswer.htm into `page`; when it cannot, says so in log and report
+// and gives false.
+bool takeNoAnswerPage(std::vector<char> &page);
 
 // Copies empty.htm to the engine's skip page; false when empty.htm cannot be read.
 bool writeSkipPage(int engine);

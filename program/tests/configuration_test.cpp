@@ -3,11 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <vrx32.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "configuration.h"
+#include "program_dir.h"
+#include "project_file.h"
+#include "site_form.h"
+#include "startup.h"
 
 using namespace vorlix;
 
@@ -60,13 +68,36 @@ TEST(ConfigurationParse, ListsLongerThanTheirSlotsKeepSixteenEntries) {
   EXPECT_STREQ(config.siteWeb, "http://after.test/");
 }
 
+// The fields a truncated text can reach, as one line to compare.
+std::string reached(const Configuration &config) {
+  return "sites " + std::to_string(config.siteCount) + " [" + config.sites[0] + "|" + config.sites[1] + "] web [" +
+         config.siteWeb + "] v1 " + std::to_string(config.version1) + " [" + config.version1Url + "] infos " +
+         std::to_string(config.infoCount);
+}
+
 TEST(ConfigurationParse, TruncatedTextNeverReadsPastItsEnd) {
-  const char *texts[] = {"[SITE", "[SITE]", "[SITE]\r\n3\r\nonly", "[VERSIONS1]\r\n9", "[INFOS]\r\n"};
-  for (const char *text : texts) {
+  const struct {
+    const char *text;
+    const char *expected;
+  } cases[] = {
+      {"[SITE", "sites 0 [|] web [] v1 16 [] infos 16"},
+      {"[SITE]", "sites 0 [|] web [] v1 16 [] infos 16"},
+      {"[SITE]\r\n3\r\nonly", "sites 3 [only|] web [] v1 16 [] infos 16"},
+      {"[SITEWEB]\r\nhttp://cut", "sites 16 [|] web [http://cut] v1 16 [] infos 16"},
+      {"[VERSIONS1]\r\n9", "sites 16 [|] web [] v1 9 [] infos 16"},
+      {"[VERSIONS1]\r\n12\r\nhttp://v", "sites 16 [|] web [] v1 12 [http://v] infos 16"},
+      {"[INFOS]\r\n", "sites 16 [|] web [] v1 16 [] infos 0"},
+  };
+  for (const auto &c : cases) {
+    // A block of exactly the text's bytes, without a terminator, so that the
+    // sanitizer catches a read of one byte past it.
+    const size_t length = std::strlen(c.text);
+    std::unique_ptr<char[]> block(new char[length]);
+    std::memcpy(block.get(), c.text, length);
     Configuration config;
-    parseConfiguration(text, std::strlen(text), config);
+    parseConfiguration(block.get(), length, config);
+    EXPECT_EQ(reached(config), c.expected) << c.text;
   }
-  EXPECT_EQ(parsed("[VERSIONS1]\r\n9").version1, 9);
 }
 
 class ConfigurationFiles : public ::testing::Test {
@@ -80,7 +111,7 @@ class ConfigurationFiles : public ::testing::Test {
 };
 
 TEST_F(ConfigurationFiles, SourceIsBackedUpAndRestoredFromTheBackup) {
-  const std::string text = "[SITEWEB]\r\nhttp://one.test/\r\n";
+  const std::string text = "[SITE]\r\n1\r\nmaker.test\r\n[SITEWEB]\r\nhttp://one.test/\r\n";
   testsupport::writeFile(home.file("Config.src"), text);
   ASSERT_TRUE(readConfiguration(nullptr));
   EXPECT_EQ(testsupport::readFile(home.file("Config.bak")), text);
@@ -90,6 +121,38 @@ TEST_F(ConfigurationFiles, SourceIsBackedUpAndRestoredFromTheBackup) {
   ASSERT_TRUE(readConfiguration(nullptr));
   EXPECT_EQ(testsupport::readFile(home.file("Config.src")), text);
   EXPECT_TRUE(winlayer::agent::transcript().empty());
+}
+
+TEST_F(ConfigurationFiles, ASourceNamingNoMakerSiteGivesWayToTheBackup) {
+  const std::string good = "[SITE]\r\n1\r\nmaker.test\r\n";
+  testsupport::writeFile(home.file("Config.bak"), good);
+  testsupport::writeFile(home.file("Config.src"), "<HTML>Not Found</HTML>");
+  ASSERT_TRUE(readConfiguration(nullptr));
+  EXPECT_EQ(testsupport::readFile(home.file("Config.bak")), good);
+  EXPECT_EQ(testsupport::readFile(home.file("Config.src")), good);
+  EXPECT_STREQ(configuration().sites[0], "maker.test");
+}
+
+// Every file of the program works in a program directory whose path is far
+// longer than the fixed 128-byte fields that keep a copy of it.
+TEST_F(ConfigurationFiles, AProgramDirectoryWithALongPathWorks) {
+  std::string folder = home.path();
+  for (int level = 0; level < 3; ++level) folder += "/" + std::string(100, static_cast<char>('a' + level));
+  std::filesystem::create_directories(folder);
+  setenv("VORLIX_HOME", folder.c_str(), 1);
+  testsupport::writeFile(folder + "/Config.src", "[SITE]\r\n1\r\nmaker.test\r\n");
+  ASSERT_TRUE(readConfiguration(nullptr)) << folder.size();
+  EXPECT_EQ(testsupport::readFile(folder + "/Config.bak"), "[SITE]\r\n1\r\nmaker.test\r\n");
+
+  const StartupResult started = startProgram(nullptr, nullptr, "", SW_SHOWNORMAL);
+  ASSERT_TRUE(started.configured);
+  EXPECT_EQ(std::string(TEMPORARYFILE), programFile(kSnapshotName).substr(0, sizeof TEMPORARYFILE - 1));
+  setText(*siteForm(), field::title, "kept");
+  takeSnapshot(*siteForm());
+  setText(*siteForm(), field::title, "changed");
+  restoreSnapshot(*siteForm());
+  EXPECT_EQ(fieldText(*siteForm(), field::title), "kept");
+  endProgram();
 }
 
 TEST_F(ConfigurationFiles, NeitherFileUsableSaysTheConfigurationIsCorrupted) {

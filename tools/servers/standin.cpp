@@ -7,14 +7,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <strings.h>
+
+#include "standin_indexnow.h"
 
 namespace standin {
 
 namespace {
 
 constexpr size_t kMaxRequestHead = 65536;
+constexpr size_t kMaxRequestBody = 4 * 1024 * 1024;
 constexpr int kReadTimeoutMs = 5000;
 
 struct Route {
@@ -39,7 +44,21 @@ constexpr Route kRoutes[] = {
     {"/cgi-bin/submph22.pl", "MallPark"},
     {"/docs/addlist.cgi", "InfoHiway"},
     {"/cgibin/zyview.cgi/", "LinkMonster"},
+    {"/indexnow", "IndexNow"},
 };
+
+// The Content-Length of a request head, 0 when it has none or an unusable one.
+size_t bodyLength(const std::string &head) {
+  std::istringstream lines(head);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (strncasecmp(line.c_str(), "Content-Length:", 15) != 0) continue;
+    char *end = nullptr;
+    const unsigned long long length = std::strtoull(line.c_str() + 15, &end, 10);
+    return end != line.c_str() + 15 && length <= kMaxRequestBody ? static_cast<size_t>(length) : 0;
+  }
+  return 0;
+}
 
 int hexValue(char digit) {
   if (digit >= '0' && digit <= '9') return digit - '0';
@@ -96,7 +115,9 @@ void sendAll(int socket, const std::string &bytes) {
 bool parseMode(const std::string &word, Mode &mode) {
   static const std::map<std::string, Mode> kWords = {{"normal", Mode::normal}, {"error", Mode::error},
                                                      {"nolength", Mode::noLength}, {"slow", Mode::slow},
-                                                     {"silent", Mode::silent}};
+                                                     {"silent", Mode::silent},
+                                                     {"accepted", Mode::accepted}, {"badrequest", Mode::badRequest},
+                                                     {"unprocessable", Mode::unprocessable}, {"toomany", Mode::tooMany}};
   const auto found = kWords.find(word);
   if (found == kWords.end()) return false;
   mode = found->second;
@@ -178,7 +199,7 @@ void Server::acceptLoop() {
   }
 }
 
-void Server::record(const std::string &head) {
+void Server::record(const std::string &head, const std::string &body) {
   const std::string line = head.substr(0, head.find("\r\n"));
   std::lock_guard<std::mutex> lock(mutex_);
   requestLines_.push_back(line);
@@ -190,6 +211,7 @@ void Server::record(const std::string &head) {
     if (!each.empty() && each.back() == '\r') each.pop_back();
     if (!each.empty()) file << each << '\n';
   }
+  if (!body.empty()) file << body << '\n';
   file << '\n';
 }
 
@@ -209,8 +231,18 @@ void Server::serve(int client) {
     ::close(client);
     return;
   }
+  std::string body = head.substr(head.find("\r\n\r\n") + 4);
   head.erase(head.find("\r\n\r\n") + 2);
-  record(head);
+  const size_t length = bodyLength(head);
+  while (body.size() < length && !stopping_ && std::chrono::steady_clock::now() < deadline) {
+    pollfd waiting{client, POLLIN, 0};
+    if (::poll(&waiting, 1, 50) <= 0) continue;
+    const ssize_t count = ::recv(client, chunk, sizeof chunk, 0);
+    if (count <= 0) break;
+    body.append(chunk, static_cast<size_t>(count));
+  }
+  body.resize(std::min(body.size(), length));
+  record(head, body);
 
   // "GET <object> HTTP/1.0"
   const std::string line = head.substr(0, head.find("\r\n"));
@@ -219,7 +251,7 @@ void Server::serve(int client) {
   const std::string object = start != std::string::npos && end > start ? line.substr(start + 1, end - start - 1) : "";
   bool closeSilently = false;
   bool pause = false;
-  const std::string answer = answerFor(object.substr(0, object.find('?')), closeSilently, pause);
+  const std::string answer = answerFor(object.substr(0, object.find('?')), body, closeSilently, pause);
   for (int waited = 0; pause && waited < options_.slowMs && !stopping_; waited += 50)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   if (!closeSilently) sendAll(client, answer);
@@ -227,7 +259,18 @@ void Server::serve(int client) {
   ::close(client);
 }
 
-std::string Server::answerFor(const std::string &path, bool &closeSilently, bool &pause) {
+std::string Server::indexNowAnswer(const std::string &body, Mode mode) const {
+  Verdict verdict = judgeIndexNow(body, options_.root);
+  if (mode == Mode::badRequest) verdict = {400, "Bad Request"};
+  if (mode == Mode::unprocessable) verdict = {422, "Unprocessable Entity"};
+  if (mode == Mode::tooMany) verdict = {429, "Too Many Requests"};
+  if (mode == Mode::accepted && verdict.status == 200) verdict = {202, "Accepted"};
+  return response(verdict.status, verdict.phrase,
+                  "<HTML><BODY><P>IndexNow: " + std::to_string(verdict.status) + " " + verdict.phrase + "</P></BODY></HTML>",
+                  true);
+}
+
+std::string Server::answerFor(const std::string &path, const std::string &body, bool &closeSilently, bool &pause) {
   const std::string engine = engineOfPath(path);
   if (engine.empty()) {
     std::string body;
@@ -239,13 +282,16 @@ std::string Server::answerFor(const std::string &path, bool &closeSilently, bool
   }
   const std::string page = "<HTML><HEAD><TITLE>" + engine + "</TITLE></HEAD><BODY><H1>" + engine +
                            "</H1><P>Thank you! Your site has been added to our listing.</P></BODY></HTML>";
-  switch (modeOf(engine)) {
+  const Mode mode = modeOf(engine);
+  if (engine == "IndexNow" && mode != Mode::error && mode != Mode::silent && mode != Mode::slow)
+    return indexNowAnswer(body, mode);
+  switch (mode) {
     case Mode::error:
       return response(500, "Internal Server Error", "<HTML><BODY><P>Script failed</P></BODY></HTML>", true);
     case Mode::noLength: return response(200, "OK", page, false);
     case Mode::silent: closeSilently = true; return std::string();
     case Mode::slow: pause = true; return response(200, "OK", page, true);
-    case Mode::normal: break;
+    default: break;
   }
   return response(200, "OK", page, true);
 }

@@ -1,7 +1,8 @@
 // The stand-in for the outside world: one HTTP server on 127.0.0.1 that
 // plays the maker's web site (files under a root folder, with "@HOST@" in
 // text files replaced by the server's own host:port) and the fifteen
-// directories (an answer page per engine, chosen by its request path). It
+// directories (an answer page per engine, chosen by its request path), and an
+// IndexNow endpoint at /indexnow that takes its own root as the site. It
 // records every request it reads and can be told per engine how to answer.
 #ifndef VORLIX_STANDIN_H
 #define VORLIX_STANDIN_H
@@ -21,12 +22,18 @@ enum class Mode {
   noLength,  // 200 OK without Content-Length
   slow,      // 200 OK after a pause
   silent,    // closes the connection without answering
+  // The IndexNow endpoint only; in normal mode it answers as it judges the body.
+  accepted,       // 202 Accepted for a body it would take
+  badRequest,     // 400 Bad Request
+  unprocessable,  // 422 Unprocessable Entity
+  tooMany,        // 429 Too Many Requests
 };
 
-// "normal", "error", "nolength", "slow", "silent"; false for another word.
+// "normal", "error", "nolength", "slow", "silent", "accepted", "badrequest",
+// "unprocessable", "toomany"; false for another word.
 bool parseMode(const std::string &word, Mode &mode);
 
-// The engine whose request path this is ("Lycos", ...), or "" for the maker
+// The engine whose request path this is ("Lycos", ..., "IndexNow"), or "" for the maker
 // site. The path may be percent-escaped.
 std::string engineOfPath(const std::string &path);
 
@@ -58,9 +65,10 @@ class Server {
  private:
   void acceptLoop();
   void serve(int client);
-  std::string answerFor(const std::string &path, bool &closeSilently, bool &pause);
+  std::string answerFor(const std::string &path, const std::string &body, bool &closeSilently, bool &pause);
+  std::string indexNowAnswer(const std::string &body, Mode mode) const;
   Mode modeOf(const std::string &engine) const;
-  void record(const std::string &head);
+  void record(const std::string &head, const std::string &body);
 
   Options options_;
   int listener_ = -1;

@@ -1,14 +1,23 @@
-// Speed and ratio of each method over 1 MiB inputs, beside zlib and memcpy
-// measured in the same run. zlib is only a yardstick: it is loaded at run time
-// so that nothing in the build links it.
+// Speed and ratio of each method over 1 MiB inputs found on the machine (the
+// packages' change logs, a program, already-compressed files), beside zlib and
+// memcpy measured in the same run. Each expansion also times zlib's inflate of
+// the same data right after it and reports the speed ratio as x_inflate (above
+// 1: faster than inflate); each compression likewise reports x_deflate6. CPU
+// time is compared, so other work on the machine moves both sides alike.
+// zlib is only a yardstick: it is loaded at run time so that nothing in the
+// build links it.
 #include <vrx32/compress.h>
 
 #include "../tests/corpus.h"
 
 #include <benchmark/benchmark.h>
+#include <testsupport/cpu_seconds.h>
 #include <dlfcn.h>
+#include <glob.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +27,44 @@ namespace {
 constexpr size_t kInputSize = 1 << 20;
 
 using Bytes = corpus::Bytes;
+
+// zlib's one-shot calls, resolved from the shared library.
+struct Zlib {
+    using Compress2 = int (*)(unsigned char *, unsigned long *, const unsigned char *, unsigned long, int);
+    using Uncompress = int (*)(unsigned char *, unsigned long *, const unsigned char *, unsigned long);
+    using GzOpen = void *(*)(const char *, const char *);
+    using GzRead = int (*)(void *, void *, unsigned);
+    using GzClose = int (*)(void *);
+    Compress2 compress2 = nullptr;
+    Uncompress uncompress = nullptr;
+    GzOpen gzopen = nullptr;
+    GzRead gzread = nullptr;
+    GzClose gzclose = nullptr;
+
+    Zlib() {
+        void *library = dlopen("libz.so.1", RTLD_NOW);
+        if (library == nullptr) return;
+        compress2 = reinterpret_cast<Compress2>(dlsym(library, "compress2"));
+        uncompress = reinterpret_cast<Uncompress>(dlsym(library, "uncompress"));
+        gzopen = reinterpret_cast<GzOpen>(dlsym(library, "gzopen"));
+        gzread = reinterpret_cast<GzRead>(dlsym(library, "gzread"));
+        gzclose = reinterpret_cast<GzClose>(dlsym(library, "gzclose"));
+    }
+};
+
+const Zlib &zlib() {
+    static const Zlib loaded;
+    return loaded;
+}
+
+std::vector<std::string> filesMatching(const char *pattern) {
+    std::vector<std::string> paths;
+    glob_t found{};
+    if (glob(pattern, 0, nullptr, &found) == 0)
+        for (size_t i = 0; i < found.gl_pathc; ++i) paths.emplace_back(found.gl_pathv[i]);
+    globfree(&found);
+    return paths;
+}
 
 // The first MiB of an installed program, or a stand-in when none is that large.
 Bytes programBytes() {
@@ -29,6 +76,38 @@ Bytes programBytes() {
     return corpus::binaryLike(kInputSize);
 }
 
+// Text people wrote: the packages' change logs, unpacked, up to a MiB.
+Bytes realText() {
+    Bytes text;
+    if (zlib().gzopen != nullptr) {
+        for (const std::string &path : filesMatching("/usr/share/doc/*/changelog.Debian.gz")) {
+            void *file = zlib().gzopen(path.c_str(), "rb");
+            if (file == nullptr) continue;
+            unsigned char chunk[65536];
+            for (int got; text.size() < kInputSize && (got = zlib().gzread(file, chunk, sizeof chunk)) > 0;)
+                text.insert(text.end(), chunk, chunk + got);
+            zlib().gzclose(file);
+            if (text.size() >= kInputSize) break;
+        }
+    }
+    if (text.size() < kInputSize) return corpus::englishLike(kInputSize);
+    text.resize(kInputSize);
+    return text;
+}
+
+// Data that was compressed already: the packed change logs themselves.
+Bytes packedFiles() {
+    Bytes bytes;
+    for (const std::string &path : filesMatching("/usr/share/doc/*/*.gz")) {
+        std::ifstream file(path, std::ios::binary);
+        bytes.insert(bytes.end(), std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (bytes.size() >= kInputSize) break;
+    }
+    if (bytes.size() < kInputSize) return corpus::randomBytes(kInputSize);
+    bytes.resize(kInputSize);
+    return bytes;
+}
+
 struct Input {
     const char *name;
     Bytes bytes;
@@ -36,9 +115,10 @@ struct Input {
 
 const std::vector<Input> &inputs() {
     static const std::vector<Input> table = {
-        {"text", corpus::englishLike(kInputSize)},
+        {"text", realText()},
         {"binary", programBytes()},
-        {"random", corpus::randomBytes(kInputSize)},
+        {"packed", packedFiles()},
+        {"words", corpus::englishLike(kInputSize)},
         {"run", corpus::run(kInputSize, 'a')},
     };
     return table;
@@ -66,11 +146,19 @@ void setRatio(benchmark::State &state, size_t packed, size_t original) {
 void compressWith(benchmark::State &state, const Method &method, const Input &input) {
     Bytes out(input.bytes.size() * 2 + 64);
     int packed = 0;
-    for (auto _ : state) {
+    const auto call = [&] {
         packed = method.compress(input.bytes.data(), out.data(), static_cast<int>(input.bytes.size()));
         benchmark::DoNotOptimize(out.data());
-    }
+    };
+    for (auto _ : state) call();
     setRatio(state, static_cast<size_t>(packed), input.bytes.size());
+    if (zlib().compress2 == nullptr) return;
+    Bytes zlibOut(out.size());
+    const double deflate = testsupport::cpuSecondsPerCall([&] {
+        unsigned long size = zlibOut.size();
+        zlib().compress2(zlibOut.data(), &size, input.bytes.data(), input.bytes.size(), 6);
+    });
+    state.counters["x_deflate6"] = deflate / testsupport::cpuSecondsPerCall(call);
 }
 
 void expandWith(benchmark::State &state, const Method &method, const Input &input) {
@@ -78,32 +166,23 @@ void expandWith(benchmark::State &state, const Method &method, const Input &inpu
     packed.resize(static_cast<size_t>(
         method.compress(input.bytes.data(), packed.data(), static_cast<int>(input.bytes.size()))));
     Bytes out(input.bytes.size());
-    for (auto _ : state) {
+    const auto call = [&] {
         benchmark::DoNotOptimize(method.expand(packed.data(), out.data(), static_cast<int>(out.size())));
         benchmark::ClobberMemory();
-    }
+    };
+    for (auto _ : state) call();
     if (out != input.bytes) state.SkipWithError("expansion differs from the input");
     setRatio(state, packed.size(), input.bytes.size());
-}
-
-// zlib's one-shot calls, resolved from the shared library.
-struct Zlib {
-    using Compress2 = int (*)(unsigned char *, unsigned long *, const unsigned char *, unsigned long, int);
-    using Uncompress = int (*)(unsigned char *, unsigned long *, const unsigned char *, unsigned long);
-    Compress2 compress2 = nullptr;
-    Uncompress uncompress = nullptr;
-
-    Zlib() {
-        void *library = dlopen("libz.so.1", RTLD_NOW);
-        if (library == nullptr) return;
-        compress2 = reinterpret_cast<Compress2>(dlsym(library, "compress2"));
-        uncompress = reinterpret_cast<Uncompress>(dlsym(library, "uncompress"));
-    }
-};
-
-const Zlib &zlib() {
-    static const Zlib loaded;
-    return loaded;
+    if (zlib().compress2 == nullptr) return;
+    Bytes deflated(input.bytes.size() * 2 + 64);
+    unsigned long deflatedSize = deflated.size();
+    zlib().compress2(deflated.data(), &deflatedSize, input.bytes.data(), input.bytes.size(), 6);
+    const double inflate = testsupport::cpuSecondsPerCall([&] {
+        unsigned long size = out.size();
+        zlib().uncompress(out.data(), &size, deflated.data(), deflatedSize);
+        benchmark::ClobberMemory();
+    });
+    state.counters["x_inflate"] = inflate / testsupport::cpuSecondsPerCall(call);
 }
 
 void zlibCompress(benchmark::State &state, int level, const Input &input) {

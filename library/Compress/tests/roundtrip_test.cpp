@@ -71,7 +71,8 @@ TEST_P(RoundTrip, ExpandsToTheInputAndBoundedFormsAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllMethods, RoundTrip,
-                         ::testing::Combine(::testing::Range<size_t>(0, 5), ::testing::Range<size_t>(0, 10)),
+                         ::testing::Combine(::testing::Range<size_t>(0, allCodecs().size()),
+                                            ::testing::Range<size_t>(0, inputs().size())),
                          [](const ::testing::TestParamInfo<RoundTrip::ParamType> &info) {
                              return std::string(allCodecs()[std::get<0>(info.param)].name) + "_" +
                                     inputs()[std::get<1>(info.param)].name;

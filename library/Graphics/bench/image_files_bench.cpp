@@ -1,16 +1,20 @@
 // GIF, JPEG and TIFF files of a 1024 x 768 picture: the library's writers and
-// readers beside the bare codec calls on the same pixels.
+// readers beside the bare codec calls on the same pixels. Each JPEG and TIFF
+// front-end also reports its CPU time over the bare calls' in the same run as
+// x_libjpeg or x_libtiff.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <tiffio.h>
 #include <unistd.h>
 #include <vrx32.h>
+#include <testsupport/cpu_seconds.h>
 #include <winlayer/screen.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,13 +105,6 @@ void EGifPutLineBeside(benchmark::State &state) {
   std::remove(path.c_str());
 }
 
-void WriteJPG(benchmark::State &state) {
-  WHANDLE *handle = handleOf(24);
-  const std::string path = scratch("ours.jpg");
-  for (auto _ : state) VRXWriteJPG(path.c_str(), handle, 75);
-  VRXDeleteWhandle(handle);
-  std::remove(path.c_str());
-}
 
 void bareJpegWrite(const std::string &path) {
   jpeg_compress_struct codec;
@@ -132,6 +129,22 @@ void bareJpegWrite(const std::string &path) {
   std::fclose(file);
 }
 
+// Ours over the bare calls, in CPU time of the same run.
+void compareWithBare(benchmark::State &state, const char *counter, const std::function<void()> &ours,
+                     const std::function<void()> &bare) {
+  state.counters[counter] = testsupport::cpuSecondsPerCall(ours) / testsupport::cpuSecondsPerCall(bare);
+}
+
+void WriteJPG(benchmark::State &state) {
+  WHANDLE *handle = handleOf(24);
+  const std::string path = scratch("ours.jpg");
+  const auto ours = [&] { VRXWriteJPG(path.c_str(), handle, 75); };
+  for (auto _ : state) ours();
+  compareWithBare(state, "x_libjpeg", ours, [&] { bareJpegWrite(path); });
+  VRXDeleteWhandle(handle);
+  std::remove(path.c_str());
+}
+
 void BareJpegWrite(benchmark::State &state) {
   const std::string path = scratch("bare.jpg");
   for (auto _ : state) bareJpegWrite(path);
@@ -141,48 +154,45 @@ void BareJpegWrite(benchmark::State &state) {
 // Readers keep their 16-bit handles on a 16-bit screen instead of converting.
 void useSixteenBitScreen() { winlayer::screen::configure(1024, 768, 16); }
 
+void bareJpegRead(const std::string &path) {
+  // A reader hands out a new picture each time, as ours does.
+  std::unique_ptr<BYTE[]> pixels(new BYTE[size_t(width) * height * 3]);
+  jpeg_decompress_struct codec;
+  jpeg_error_mgr errors;
+  codec.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&codec);
+  FILE *file = std::fopen(path.c_str(), "rb");
+  jpeg_stdio_src(&codec, file);
+  jpeg_read_header(&codec, TRUE);
+  codec.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&codec);
+  while (codec.output_scanline < codec.output_height) {
+    JSAMPROW row = &pixels[size_t(codec.output_scanline) * width * 3];
+    jpeg_read_scanlines(&codec, &row, 1);
+  }
+  jpeg_finish_decompress(&codec);
+  jpeg_destroy_decompress(&codec);
+  std::fclose(file);
+  benchmark::DoNotOptimize(pixels.get());
+}
+
 void ReadJPG(benchmark::State &state) {
   useSixteenBitScreen();
   const std::string path = scratch("read.jpg");
   bareJpegWrite(path);
-  for (auto _ : state) VRXDeleteWhandle(VRXReadJPG(path.c_str()));
+  const auto ours = [&] { VRXDeleteWhandle(VRXReadJPG(path.c_str())); };
+  for (auto _ : state) ours();
+  compareWithBare(state, "x_libjpeg", ours, [&] { bareJpegRead(path); });
   std::remove(path.c_str());
 }
 
 void BareJpegRead(benchmark::State &state) {
   const std::string path = scratch("bareread.jpg");
   bareJpegWrite(path);
-  for (auto _ : state) {
-    // A reader hands out a new picture each time, as ours does.
-    std::unique_ptr<BYTE[]> pixels(new BYTE[size_t(width) * height * 3]);
-    jpeg_decompress_struct codec;
-    jpeg_error_mgr errors;
-    codec.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&codec);
-    FILE *file = std::fopen(path.c_str(), "rb");
-    jpeg_stdio_src(&codec, file);
-    jpeg_read_header(&codec, TRUE);
-    codec.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&codec);
-    while (codec.output_scanline < codec.output_height) {
-      JSAMPROW row = &pixels[size_t(codec.output_scanline) * width * 3];
-      jpeg_read_scanlines(&codec, &row, 1);
-    }
-    jpeg_finish_decompress(&codec);
-    jpeg_destroy_decompress(&codec);
-    std::fclose(file);
-    benchmark::DoNotOptimize(pixels.get());
-  }
+  for (auto _ : state) bareJpegRead(path);
   std::remove(path.c_str());
 }
 
-void WriteTIF(benchmark::State &state) {
-  WHANDLE *handle = handleOf(24);
-  const std::string path = scratch("ours.tif");
-  for (auto _ : state) VRXWriteTIF(path.c_str(), handle, COMPRESSION_LZW);
-  VRXDeleteWhandle(handle);
-  std::remove(path.c_str());
-}
 
 void bareTiffWrite(const std::string &path) {
   TIFF *tif = TIFFOpen(path.c_str(), "w");
@@ -200,31 +210,45 @@ void bareTiffWrite(const std::string &path) {
   TIFFClose(tif);
 }
 
+void WriteTIF(benchmark::State &state) {
+  WHANDLE *handle = handleOf(24);
+  const std::string path = scratch("ours.tif");
+  const auto ours = [&] { VRXWriteTIF(path.c_str(), handle, COMPRESSION_LZW); };
+  for (auto _ : state) ours();
+  compareWithBare(state, "x_libtiff", ours, [&] { bareTiffWrite(path); });
+  VRXDeleteWhandle(handle);
+  std::remove(path.c_str());
+}
+
 void BareTiffWrite(benchmark::State &state) {
   const std::string path = scratch("bare.tif");
   for (auto _ : state) bareTiffWrite(path);
   std::remove(path.c_str());
 }
 
+void bareTiffRead(const std::string &path) {
+  std::unique_ptr<BYTE[]> pixels(new BYTE[size_t(width) * height * 3]);
+  TIFF *tif = TIFFOpen(path.c_str(), "r");
+  const tmsize_t scanline = TIFFScanlineSize(tif);
+  for (uint32_t y = 0; y < uint32_t(height); ++y) TIFFReadScanline(tif, &pixels[size_t(y) * size_t(scanline)], y, 0);
+  TIFFClose(tif);
+  benchmark::DoNotOptimize(pixels.get());
+}
+
 void ReadTIF(benchmark::State &state) {
   useSixteenBitScreen();
   const std::string path = scratch("read.tif");
   bareTiffWrite(path);
-  for (auto _ : state) VRXDeleteWhandle(VRXReadTIF(path.c_str()));
+  const auto ours = [&] { VRXDeleteWhandle(VRXReadTIF(path.c_str())); };
+  for (auto _ : state) ours();
+  compareWithBare(state, "x_libtiff", ours, [&] { bareTiffRead(path); });
   std::remove(path.c_str());
 }
 
 void BareTiffRead(benchmark::State &state) {
   const std::string path = scratch("bareread.tif");
   bareTiffWrite(path);
-  for (auto _ : state) {
-    std::unique_ptr<BYTE[]> pixels(new BYTE[size_t(width) * height * 3]);
-    TIFF *tif = TIFFOpen(path.c_str(), "r");
-    const tmsize_t scanline = TIFFScanlineSize(tif);
-    for (uint32_t y = 0; y < uint32_t(height); ++y) TIFFReadScanline(tif, &pixels[size_t(y) * size_t(scanline)], y, 0);
-    TIFFClose(tif);
-    benchmark::DoNotOptimize(pixels.get());
-  }
+  for (auto _ : state) bareTiffRead(path);
   std::remove(path.c_str());
 }
 

@@ -54,7 +54,12 @@ TEST_F(BmpFiles, ReadsWhatPeersWriteAsTheyShowIt) {
       {"rgb24.bmp", "/usr/bin/convert '" + png + "' BMP3:"},
       {"pal8.bmp", "/usr/bin/convert '" + png + "' -type palette BMP3:"},
       {"rle8.bmp", "/usr/bin/convert '" + png + "' -colors 20 -compress RLE BMP3:"},
-      {"pal4.bmp", "/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).quantize(12).save(sys.argv[2])\" '" + png + "' "},
+      {"pal4.bmp", "/usr/bin/convert '" + png + "' -colors 12 BMP3:"},
+      // The tool's default output carries the larger information header.
+      {"pal8v5.bmp", "/usr/bin/convert '" + png + "' -type palette BMP:"},
+      {"rle8v5.bmp", "/usr/bin/convert '" + png + "' -colors 20 -compress RLE BMP:"},
+      {"pal4v5.bmp", "/usr/bin/convert '" + png + "' -colors 12 BMP:"},
+      {"pil4.bmp", "/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).quantize(12).save(sys.argv[2])\" '" + png + "' "},
       {"mono.bmp", "/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).convert('1').save(sys.argv[2])\" '" + png + "' "},
   };
   for (const Fixture &f : fixtures) {

@@ -135,14 +135,19 @@ TEST_F(Convert, AjustPaletteReachesEachTargetDepth) {
     for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<char>(i * 37);
     WHANDLE *handle = VRXNewWhandle(width, height, c.from, pixelBlock(rows));
     const std::string storedBefore = bytes(handle->bits, rows.size());
-    HBITMAP oldDib = VRXInitDIB(handle);
+    VRXInitDIB(handle);
     HBITMAP dib = VRXAjustPalette(handle, c.target);
     SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.target));
     EXPECT_EQ(handle->bm->bmBitsPixel, c.reached);
     EXPECT_EQ(handle->bmih->biBitCount, c.reached);
     EXPECT_EQ(handle->bm->bmWidthBytes, width * c.reached / 8);
     EXPECT_EQ(handle->hDib, dib);
-    EXPECT_NE(dib, oldDib);
+    // The old section is gone and its handle value may come back at once, so
+    // the new one is told by being a live bitmap of the picture's size.
+    BITMAP section{};
+    ASSERT_EQ(GetObjectA(dib, sizeof section, &section), static_cast<int>(sizeof section));
+    EXPECT_EQ(section.bmWidth, width);
+    EXPECT_EQ(section.bmHeight, height);
     // 8 to 8 quantizes again; below 8 bits a palette picture is left alone.
     const bool untouched = (c.from == c.target && c.from != 8) || (c.from <= 8 && c.target <= 4);
     if (untouched) {

@@ -3,8 +3,13 @@
 #include <vrx32.h>
 #include <winlayer/screen.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
+
+#include <jpeglib.h>
 
 #include "../../Video/tests/reports.h"
 #include "imagepeers.h"
@@ -35,7 +40,54 @@ WHANDLE *redOverBlue(int width, int height) {
   return handle;
 }
 
+// The bare codec fed top-first red, green, blue rows at default settings.
+std::string plainJpeg(const WHANDLE *handle, int quality) {
+  jpeg_compress_struct codec;
+  jpeg_error_mgr errors;
+  codec.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&codec);
+  unsigned char *out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&codec, &out, &size);
+  const int width = handle->bm->bmWidth, height = handle->bm->bmHeight;
+  codec.image_width = static_cast<JDIMENSION>(width);
+  codec.image_height = static_cast<JDIMENSION>(height);
+  codec.input_components = 3;
+  codec.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&codec);
+  jpeg_set_quality(&codec, quality, TRUE);
+  jpeg_start_compress(&codec, TRUE);
+  const size_t stride = static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
+  std::vector<JSAMPLE> rgb(static_cast<size_t>(width) * 3);
+  for (int y = height - 1; y >= 0; --y) {
+    const BYTE *bgr = handle->bits + stride * static_cast<size_t>(y);
+    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = bgr[i + 2], rgb[i + 1] = bgr[i + 1], rgb[i + 2] = bgr[i];
+    JSAMPROW row = rgb.data();
+    jpeg_write_scanlines(&codec, &row, 1);
+  }
+  jpeg_finish_compress(&codec);
+  jpeg_destroy_compress(&codec);
+  std::string bytes(reinterpret_cast<char *>(out), size);
+  std::free(out);
+  return bytes;
+}
+
 }  // namespace
+
+TEST_F(JpegFiles, WritesWhatTheBareCodecWritesFromTheSamePixels) {
+  std::mt19937 engine(11);
+  for (int width : {1, 7, 37}) {
+    WHANDLE *handle = VRXNewWhandle(width, 23, 24, nullptr);
+    const size_t stride = static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
+    for (size_t i = 0; i < stride * 23; ++i) handle->bits[i] = static_cast<BYTE>(engine());
+    for (int quality : {75, 95}) {
+      const std::string path = dir.file("same.jpg");
+      ASSERT_NE(VRXWriteJPG(path.c_str(), handle, quality), 1);
+      EXPECT_EQ(testsupport::readFile(path), plainJpeg(handle, quality)) << width << " wide at " << quality;
+    }
+    VRXDeleteWhandle(handle);
+  }
+}
 
 TEST_F(JpegFiles, ReadsBaselineAndProgressiveFilesAsPeersDecodeThem) {
   const std::string png = dir.file("sample.png");
@@ -124,4 +176,11 @@ TEST_F(JpegFiles, RefusesExifQuietlyAndSurvivesFatalCodecErrors) {
   EXPECT_EQ(VRXWriteJPG(dir.file("no/such/folder.jpg").c_str(), handle, 75), 1);
   EXPECT_TRUE(console.saw("Graphics/Jpeg", 62, "VRXWriteJPG", "Can't open File"));
   EXPECT_EQ(VRXGetBitmapColorBits(handle), 24);
+
+  // A full disk fails the codec in the middle of the rows: the call fails and
+  // leaves nothing behind (the leak checker watches the way out).
+  WHANDLE *large = redOverBlue(300, 200);
+  EXPECT_EQ(VRXWriteJPG("/dev/full", large, 90), 1);
+  EXPECT_TRUE(console.saw("Graphics/Jpeg/Jerror", 92, "JPEG outputmessage", "Output file write error --- out of disk space?"));
+  EXPECT_EQ(VRXGetBitmapColorBits(large), 24);
 }

@@ -25,6 +25,23 @@ void writeSample(const std::string &path, int width, int height) {
                   path);
 }
 
+// A version 5 run-length header of the given size and layout.
+std::string header(int xmax, int ymax, int bits, int planes, int lineBytes) {
+  std::string h(128, '\0');
+  h[0] = 10;
+  h[1] = 5;
+  h[2] = 1;
+  h[3] = static_cast<char>(bits);
+  h[8] = static_cast<char>(xmax);
+  h[9] = static_cast<char>(xmax >> 8);
+  h[10] = static_cast<char>(ymax);
+  h[11] = static_cast<char>(ymax >> 8);
+  h[65] = static_cast<char>(planes);
+  h[66] = static_cast<char>(lineBytes);
+  h[67] = static_cast<char>(lineBytes >> 8);
+  return h;
+}
+
 }  // namespace
 
 TEST_F(PcxFiles, PacksPlanesWithTheRunLengthCode) {
@@ -80,23 +97,22 @@ TEST_F(PcxFiles, RoundTripsThroughPeersTheRightWayUp) {
   }
 }
 
+TEST_F(PcxFiles, ReadsSinglePlane24BitPixelsAsBlueGreenRed) {
+  // Two rows of two pixels; the second row is one run of a grey.
+  const std::string path = dir.file("single.pcx");
+  testsupport::writeFile(path, header(1, 1, 24, 1, 6) + std::string("\x10\x80\xC1\xF8\x00\x08\xC1\xF0\xC6\x40", 10));
+  WHANDLE *handle = VRXReadPCX(path.c_str());
+  ASSERT_NE(handle, nullptr);
+  ASSERT_EQ(handle->bm->bmWidth, 2);
+  ASSERT_EQ(handle->bm->bmHeight, 2);
+  EXPECT_EQ(pixel16(handle, 0, 0), (Rgb{0xF8, 0x80, 0x10}));
+  EXPECT_EQ(pixel16(handle, 1, 0), (Rgb{0xF0, 0x08, 0x00}));
+  EXPECT_EQ(pixel16(handle, 0, 1), (Rgb{0x40, 0x40, 0x40}));
+  EXPECT_EQ(pixel16(handle, 1, 1), (Rgb{0x40, 0x40, 0x40}));
+}
+
 TEST_F(PcxFiles, RefusesDamagedFilesQuietly) {
   imagetests::ConsoleReports console;
-  auto header = [](int xmax, int ymax, int bits, int planes, int lineBytes) {
-    std::string h(128, '\0');
-    h[0] = 10;
-    h[1] = 5;
-    h[2] = 1;
-    h[3] = static_cast<char>(bits);
-    h[8] = static_cast<char>(xmax);
-    h[9] = static_cast<char>(xmax >> 8);
-    h[10] = static_cast<char>(ymax);
-    h[11] = static_cast<char>(ymax >> 8);
-    h[65] = static_cast<char>(planes);
-    h[66] = static_cast<char>(lineBytes);
-    h[67] = static_cast<char>(lineBytes >> 8);
-    return h;
-  };
   const struct {
     const char *name;
     std::string bytes;

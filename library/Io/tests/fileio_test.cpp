@@ -41,10 +41,12 @@ TEST_F(BlockFileTest, FailedSaveKeepsTheOldFile) {
   tiny.rlim_cur = 16;
   auto previousHandler = signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &tiny);
+  SetLastError(0);
   VRXBsave(path.c_str(), std::string(100, 'n').data(), 100);
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, previousHandler);
   EXPECT_EQ(readFile(path), "precious");
+  EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));  // the caller sees why
   // Nothing is left beside it either.
   int entries = 0;
   for (const auto &entry : std::filesystem::directory_iterator(dir.path())) entries += entry.is_regular_file();
@@ -52,6 +54,49 @@ TEST_F(BlockFileTest, FailedSaveKeepsTheOldFile) {
   // A folder in the way is refused and stays a folder.
   VRXBsave(dir.path().c_str(), "x", 1);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
+}
+
+TEST_F(BlockFileTest, SaveKeepsThePermissionsOfWhatItReplaces) {
+  for (mode_t mode : {0600, 0640, 0444}) {
+    std::string path = dir.file("kept.bin");
+    writeFile(path, "old");
+    chmod(path.c_str(), mode);
+    VRXBsave(path.c_str(), "new", 3);
+    struct stat saved;
+    ASSERT_EQ(stat(path.c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 07777, mode);
+    EXPECT_EQ(readFile(path), "new");
+    std::filesystem::remove(path);
+  }
+  // A new file gets what the umask allows, and the umask is left alone.
+  mode_t previous = umask(027);
+  VRXBsave(dir.file("fresh.bin").c_str(), "x", 1);
+  EXPECT_EQ(umask(previous), mode_t{027});
+  struct stat fresh;
+  ASSERT_EQ(stat(dir.file("fresh.bin").c_str(), &fresh), 0);
+  EXPECT_EQ(fresh.st_mode & 07777, mode_t{0640});
+}
+
+TEST_F(BlockFileTest, SaveThroughALinkReplacesTheLinksTarget) {
+  std::filesystem::create_directory(dir.file("real"));
+  std::string target = dir.file("real/page.htm");
+  writeFile(target, "old");
+  std::filesystem::create_symlink("real/page.htm", dir.file("link.htm"));
+  std::filesystem::create_symlink("link.htm", dir.file("chain.htm"));
+  std::filesystem::create_symlink("real/new.htm", dir.file("dangling.htm"));
+  VRXBsave(dir.file("chain.htm").c_str(), "new", 3);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("chain.htm")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.htm")));
+  EXPECT_EQ(readFile(target), "new");
+  VRXBsave(dir.file("dangling.htm").c_str(), "made", 4);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("dangling.htm")));
+  EXPECT_EQ(readFile(dir.file("real/new.htm")), "made");
+  // A loop of links is a failure the caller can see.
+  std::filesystem::create_symlink("loop.htm", dir.file("loop.htm"));
+  SetLastError(0);
+  VRXBsave(dir.file("loop.htm").c_str(), "x", 1);
+  EXPECT_NE(GetLastError(), 0u);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("loop.htm")));
 }
 
 TEST_F(BlockFileTest, LoadReadsAtMostTheCountAndLeavesTheRestAlone) {

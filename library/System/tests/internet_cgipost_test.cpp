@@ -4,7 +4,10 @@
 #include <testsupport/http_server.h>
 #include <vrx32.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 using testsupport::HttpAnswer;
@@ -75,7 +78,7 @@ TEST(InternetCGIPost, LongPhraseIsCutSoCrLfFits) {
   EXPECT_EQ(std::string(VRXInternetStatusText), std::string(125, 'p') + "\r\n");
 }
 
-TEST(InternetCGIPost, UnusableLengthReadsUpTo5121Bytes) {
+TEST(InternetCGIPost, UnusableLengthReadsUpTo5120BytesAndTheZeroAfterThem) {
   struct Case {
     const char *name;
     std::string head;
@@ -92,7 +95,8 @@ TEST(InternetCGIPost, UnusableLengthReadsUpTo5121Bytes) {
     char *page = static_cast<char *>(VRXInternetCGIPost(server.host().c_str(), query, 0));
     ASSERT_NE(page, nullptr) << test.name;
     EXPECT_EQ(GlobalSize(page), 5121u) << test.name;
-    EXPECT_EQ(VRXInternetFileSize, 5121) << test.name;
+    EXPECT_EQ(VRXInternetFileSize, 5120) << test.name;
+    EXPECT_EQ(page[5120], '\0') << test.name;
     GlobalFree(page);
   }
 }
@@ -118,4 +122,37 @@ TEST(InternetCGIPost, RefusalsAndASilentServer) {
   EXPECT_EQ(VRXInternetStatusCode, 0);
   EXPECT_STREQ(VRXInternetStatusText, "\r\n");
   GlobalFree(page);
+}
+
+// A page that does not arrive whole is the empty page of an unanswered
+// request; the user's time-outs bound the wait for it.
+TEST(InternetCGIPost, APageCutShortIsAnUnansweredRequest) {
+  struct Case {
+    const char *name;
+    HttpAnswer answer;
+  } cases[] = {
+      {"closed after 1000 of 100000 bytes",
+       HttpAnswer{{"HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(1000, 'x')}}},
+      {"stalled after 1000 of 100000 bytes",
+       HttpAnswer{{"HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(1000, 'x')}, 0, true}},
+      {"stalled before the head", HttpAnswer{{}, 0, true}},
+      {"two different lengths",
+       HttpAnswer{{"HTTP/1.0 200 OK\r\nContent-Length: 4\r\nContent-Length: 10\r\n\r\n0123456789"}}},
+  };
+  VRXOptions[0] = 1000;
+  for (int word = 1; word < 6; ++word) VRXOptions[word] = word == 1 ? 0 : 300;
+  HttpServer server;
+  for (const Case &test : cases) {
+    server.queue(test.answer);
+    char query[] = "/cgi/x?a=1";
+    auto start = std::chrono::steady_clock::now();
+    char *page = static_cast<char *>(VRXInternetCGIPost(server.host().c_str(), query, 0));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << test.name;
+    ASSERT_NE(page, nullptr) << test.name;
+    EXPECT_EQ(page[0], '\0') << test.name;
+    EXPECT_EQ(VRXInternetFileSize, 0) << test.name;
+    EXPECT_EQ(VRXInternetStatusCode, 0) << test.name;
+    GlobalFree(page);
+  }
+  std::fill(std::begin(VRXOptions), std::end(VRXOptions), 0);
 }

@@ -3,7 +3,14 @@
 #include <testsupport/http_server.h>
 #include <vrx32.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <string>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of the bytes in use (its allocator interface).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 using testsupport::HttpAnswer;
 using testsupport::HttpServer;
@@ -75,14 +82,55 @@ TEST(InternetReadFile, OverlongUrlIsRefusedWithoutARequest) {
   EXPECT_TRUE(server.requests().empty());
 }
 
-TEST(InternetReadFile, BodyCutShortCountsOnlyWhatArrived) {
+// A body that does not arrive whole is no page, however it ends.
+TEST(InternetReadFile, ABodyCutShortOrOfUnknownLengthGivesNoPage) {
+  struct Case {
+    const char *name;
+    HttpAnswer answer;
+  } cases[] = {
+      {"closed after 10 of 100 bytes", HttpAnswer{{"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n0123456789"}}},
+      {"stalled after 10 of 100 bytes",
+       HttpAnswer{{"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n0123456789"}, 0, true}},
+      {"two different lengths",
+       HttpAnswer{{"HTTP/1.0 200 OK\r\nContent-Length: 4\r\nContent-Length: 10\r\n\r\n0123456789"}}},
+  };
+  VRXOptions[0] = 1000;
+  for (int word = 1; word < 6; ++word) VRXOptions[word] = word == 1 ? 0 : 300;
   HttpServer server;
-  HttpAnswer answer;
-  answer.pieces.push_back("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n0123456789");
-  server.queue(answer);
-  char *page = VRXInternetReadFile(server.url("/short").c_str());
-  ASSERT_NE(page, nullptr);
-  EXPECT_EQ(VRXInternetFileSize, 10);
-  EXPECT_STREQ(page, "0123456789");
-  GlobalFree(page);
+  for (const Case &test : cases) {
+    server.queue(test.answer);
+    EXPECT_EQ(VRXInternetReadFile(server.url("/short").c_str()), nullptr) << test.name;
+  }
+  std::fill(std::begin(VRXOptions), std::end(VRXOptions), 0);
+}
+
+// Each request closes the session and connection that the one before left.
+TEST(InternetReadFile, ARequestClosesTheHandlesItReplaces) {
+  HttpServer server;
+  server.setHandler([](const std::string &) { return HttpAnswer::reply(200, "OK", "page"); });
+  GlobalFree(VRXInternetReadFile(server.url("/a").c_str()));
+  HINTERNET firstSession = VRXhOpen, firstConnection = VRXhConnect;
+  char query[] = "/cgi?a=1";
+  GlobalFree(VRXInternetCGIPost(server.host().c_str(), query, 0));
+  EXPECT_FALSE(InternetCloseHandle(firstConnection));
+  EXPECT_FALSE(InternetCloseHandle(firstSession));
+#if defined(__SANITIZE_ADDRESS__)
+  // Nothing stays behind a thousand requests but what the server itself
+  // keeps of them, measured on as many requests closed whole.
+  auto growthOver = [](const std::function<void()> &request) {
+    std::size_t before = __sanitizer_get_current_allocated_bytes();
+    for (int call = 0; call < 1000; ++call) request();
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes()) - static_cast<long>(before);
+  };
+  long serverKeeps = growthOver([&] {
+    HINTERNET session = InternetOpenA("ZUVI", INTERNET_OPEN_TYPE_DIRECT, "", nullptr, 0);
+    HINTERNET connection = InternetConnectA(session, server.host().c_str(), 0, "", "", INTERNET_SERVICE_HTTP, 0, 0);
+    HINTERNET request = HttpOpenRequestA(connection, "GET", "/a", "HTTP/1.0", nullptr, nullptr, 0, 0);
+    HttpSendRequestA(request, nullptr, 0, nullptr, 0);
+    InternetCloseHandle(session);
+  });
+  long library = growthOver([&] { GlobalFree(VRXInternetReadFile(server.url("/a").c_str())); });
+  EXPECT_LT(library - serverKeeps, 64 * 1024);
+#endif
+  EXPECT_TRUE(InternetCloseHandle(VRXhOpen));
 }

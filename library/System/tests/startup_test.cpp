@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -112,6 +113,21 @@ TEST_F(ConfigLines, NumbersFollowAtoiAndTheLastValueRepeatsAtTheEnd) {
   EXPECT_EQ(VRXLoadint(in), -17);
   EXPECT_EQ(VRXLoadint(in), -17);
   EXPECT_STREQ(VRXpp, "-17\n");
+}
+
+TEST_F(ConfigLines, NumbersOutside32BitsClampToTheNearestEnd) {
+  const struct {
+    const char *text;
+    int expected;
+  } cases[] = {
+      {"2147483647", INT32_MAX},  {"2147483648", INT32_MAX},   {"4294967297", INT32_MAX},
+      {"-2147483648", INT32_MIN}, {"-2147483649", INT32_MIN}, {"-4294967297", INT32_MIN},
+      {"99999999999999999999999", INT32_MAX},
+  };
+  std::string lines;
+  for (const auto &c : cases) lines += std::string(c.text) + "\n";
+  FILE *in = open(lines);
+  for (const auto &c : cases) EXPECT_EQ(VRXLoadint(in), c.expected) << c.text;
 }
 
 TEST_F(ConfigLines, TextLinesLoseTheNewlineAndOddBytesBecomeBlanks) {

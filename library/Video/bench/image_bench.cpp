@@ -1,10 +1,13 @@
 // Raw conversions and both quantizers on a 1024 x 768 photograph-like
-// picture, beside memcpy of the output bytes and, when it is installed, the
+// picture, beside memcpy of the output bytes (each conversion also reports its
+// CPU time over a memcpy of its output in the same run as x_memcpy) and, when it is installed, the
 // command-line quantizer `convert -colors 256` on the same picture.
 #include <vrx32.h>
 
 #include <benchmark/benchmark.h>
+#include <testsupport/cpu_seconds.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +57,22 @@ void timeConversion(benchmark::State &state, size_t inputBytes, size_t outputByt
     state.ResumeTiming();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(outputBytes));
+  // Against a memcpy of the output in the same run, in CPU time: x_memcpy.
+  std::vector<BYTE> from(outputBytes, 1), to(outputBytes);
+  const double copy = testsupport::cpuSecondsPerCall([&] {
+    std::memcpy(to.data(), from.data(), outputBytes);
+    benchmark::DoNotOptimize(to.data());
+  });
+  std::vector<double> calls;
+  for (int round = 0; round < 15; ++round) {
+    BYTE *input = blockOf(inputBytes);
+    const double start = testsupport::threadCpuSeconds();
+    BYTE *output = convert(input);
+    calls.push_back(testsupport::threadCpuSeconds() - start);
+    GlobalFree(output);
+  }
+  std::nth_element(calls.begin(), calls.begin() + 7, calls.end());
+  state.counters["x_memcpy"] = calls[7] / copy;
 }
 
 void Convert24To16(benchmark::State &state) {

@@ -37,6 +37,10 @@ std::string words(std::initializer_list<unsigned> values) {
 }  // namespace
 
 TEST_F(Processing, BrightnessOnSixteenAnd24BitScreens) {
+  WHANDLE *unchanged = row(16, 16, words({0xFFFF, 0x8001, 0x4210}));
+  VRXDPBrightness(unchanged, 0);
+  EXPECT_EQ(bytes(unchanged, 6), words({0xFFFF, 0x8001, 0x4210}));
+
   WHANDLE *words16 = row(16, 16, words({0x7FFF, 0x0000, 0x4210}));
   VRXDPBrightness(words16, 10);
   EXPECT_EQ(bytes(words16, 6), words({0x7FFF, 0x0421, 0x4631}));

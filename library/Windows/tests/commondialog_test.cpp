@@ -106,7 +106,7 @@ TEST_F(CommonDialogs, PrintWritesOnePageOrNothingOnCancel) {
   EXPECT_EQ(count(bytes, "/Type /Page") - count(bytes, "/Type /Pages"), 1u);
 }
 
-TEST_F(CommonDialogs, FontChoiceSucceedsAndCancellingIsFatal) {
+TEST_F(CommonDialogs, FontChoiceSucceedsCancelFailsQuietlyAndABrokenDialogIsFatal) {
   CommonDialogAnswer reply;
   reply.ok = true;
   reply.face = "Arial";
@@ -115,6 +115,15 @@ TEST_F(CommonDialogs, FontChoiceSucceedsAndCancellingIsFatal) {
   EXPECT_EQ(VRXFontDialog(CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT), 0);
   EXPECT_EQ(lastShown("ChooseFont").find("system"), 0u);  // the prepared logical font was offered
 
+  int reports = 0;
+  winlayer::agent::setMessageBoxHandler([&](const winlayer::agent::MessageBoxRequest &) {
+    ++reports;
+    return IDOK;
+  });
+  EXPECT_EQ(VRXFontDialog(CF_SCREENFONTS), -1);  // nothing queued: the person cancels
+  winlayer::agent::setMessageBoxHandler({});
+  EXPECT_EQ(reports, 0);
+
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -122,7 +131,7 @@ TEST_F(CommonDialogs, FontChoiceSucceedsAndCancellingIsFatal) {
           std::fprintf(stderr, "[%s] %s\n", box.caption.c_str(), box.text.c_str());
           return IDOK;
         });
-        VRXFontDialog(CF_SCREENFONTS);
+        VRXFontDialog(0);  // neither screen nor printer fonts: the dialog cannot run
       },
       ::testing::ExitedWithCode(0), "\\[I must close the application\\] Fatal Error");
 }

@@ -102,9 +102,9 @@ TEST_F(Windows, WaitWinEndsAtTheQuitMessageAndLeavesWhatFollows) {
   EXPECT_EQ(VRXmsg.message, static_cast<UINT>(WM_QUIT));
   EXPECT_EQ(seen, std::vector<UINT>{WM_USER + 1});
   VRXCloseWin(&record, window);
+  // What is left is served, paints too: a pending paint would come back forever.
   MSG left;
-  while (PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE)) {
-  }
+  while (PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&left);
 }
 
 TEST_F(Windows, CenterWindowPutsTheWindowInTheMiddleOfTheWorkArea) {

@@ -7,37 +7,15 @@
 #include <vrx32.h>
 #include <winlayer/agent.h>
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "key_folder.h"
+
 namespace {
-
-std::string workFolder() {
-  static std::string folder = [] {
-    char pattern[] = "/tmp/fuzz_extract_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    return std::string(pattern);
-  }();
-  return folder;
-}
-
-// Extraction needs a key file loaded once; key paths are upper-cased, so it
-// is saved relative to the work folder.
-void loadAnyKey() {
-  char previous[4096];
-  if (getcwd(previous, sizeof previous) == nullptr || chdir(workFolder().c_str()) != 0) std::abort();
-  char name[16] = "fuzz";  // room for the extension
-  VRXSaveKey(name, VRXVORLIX0);
-  if (chdir(previous) != 0) std::abort();
-  CryptoboxKey *key = VRXLoadKey((workFolder() + "/FUZZ.KEY").c_str());
-  if (key == nullptr) std::abort();
-  GlobalFree(key);
-}
 
 void putLong(BYTE *at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<BYTE>(value >> (8 * i));
@@ -47,12 +25,8 @@ uint32_t twoBytes(const uint8_t *at) { return at[0] | static_cast<uint32_t>(at[1
 
 }  // namespace
 
-// Message boxes measure text, and the system's font configuration loses a
-// few bytes once while it reads its files: not ours to chase here.
-extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  loadAnyKey();
+  cryptfuzz::loadAnyKey();
   return 0;
 }
 
@@ -79,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (stored > 0) std::memcpy(image + CRY_HEADER_BYTES, data + 5, stored);
   putLong(image + 144, static_cast<uint32_t>(VRXMakeHash(1, image + CRY_HEADER_BYTES, static_cast<int>(stored))));
 
-  const std::string path = workFolder() + "/input.cry";
+  const std::string path = cryptfuzz::workFolder() + "/input.cry";
   FILE *file = std::fopen(path.c_str(), "wb");
   if (file == nullptr || std::fwrite(archive.data(), 1, archive.size(), file) != archive.size()) std::abort();
   std::fclose(file);

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <cstdlib>
 #include <cstring>
@@ -61,7 +61,7 @@ class CryptoboxTest : public ::testing::Test {
     });
     // Extraction is refused until some key file has been loaded.
     saveKeyInDir("any", keyWith("any"));
-    CryptoboxKey *loaded = VRXLoadKey(dir.file("ANY.KEY").c_str());
+    CryptoboxKey *loaded = VRXLoadKey(dir.file("any.KEY").c_str());
     ASSERT_NE(loaded, nullptr);
     GlobalFree(loaded);
   }
@@ -70,16 +70,11 @@ class CryptoboxTest : public ::testing::Test {
     winlayer::agent::reset();
   }
 
-  // Key paths are upper-cased as a whole, so they are given relative to
-  // the temporary folder.
+  // Saves `key` as `name` in the temporary folder; the saved path gets ".KEY".
   void saveKeyInDir(const char *name, const CryptoboxKey &key) {
-    char previous[4096];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    char path[64];
-    std::strcpy(path, name);
+    char path[4096];
+    std::snprintf(path, sizeof path, "%s", dir.file(name).c_str());
     VRXSaveKey(path, key);
-    ASSERT_EQ(chdir(previous), 0);
   }
 
   // Boxes `source` into `archive`; the header's data is released.
@@ -433,7 +428,7 @@ TEST_F(KeyFileTest, SavedKeyLoadsBackByteForByteAndIsEnciphered) {
   CryptoboxKey key = VRXVORLIX0;
   key.reserved[7] = 0x99;
   saveKeyInDir("mine", key);
-  const std::string path = dir.file("MINE.KEY");
+  const std::string path = dir.file("mine.KEY");
   const std::string file = readFile(path);
   ASSERT_EQ(file.size(), 292u);
   EXPECT_EQ(file.find(std::string(VRXVORLIX0.keytext, 16)), std::string::npos);
@@ -445,21 +440,28 @@ TEST_F(KeyFileTest, SavedKeyLoadsBackByteForByteAndIsEnciphered) {
   EXPECT_EQ(VRXLoadKey(dir.file("MISSING.KEY").c_str()), nullptr);
 }
 
-TEST_F(KeyFileTest, PathIsUpperCasedAndGetsTheExtensionOnce) {
-  char previous[4096];
-  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  ASSERT_EQ(mkdir("KEYS", 0755), 0);
-  char inFolder[32] = "keys/mine";
-  char withExtension[32] = "mine.key";
-  VRXSaveKey(inFolder, VRXVORLIX0);
-  VRXSaveKey(withExtension, VRXVORLIX0);
+TEST_F(KeyFileTest, PathKeepsItsFoldersAndGetsTheExtensionOnce) {
+  ASSERT_EQ(mkdir(dir.file("Keys").c_str(), 0755), 0);
+  const struct {
+    const char *given;
+    const char *saved;
+  } cases[] = {
+      {"Keys/mine", "Keys/mine.KEY"},
+      {"Keys/other.key", "Keys/other.key"},
+      {"Keys/third.Key", "Keys/third.Key"},
+      {"Keys/v1.KEY", "Keys/v1.KEY"},
+  };
+  for (const auto &c : cases) {
+    char path[4096];
+    std::snprintf(path, sizeof path, "%s", dir.file(c.given).c_str());
+    VRXSaveKey(path, VRXVORLIX0);
+    EXPECT_EQ(std::string(path), dir.file(c.saved)) << c.given;
+    CryptoboxKey *loaded = VRXLoadKey(dir.file(c.saved).c_str());
+    ASSERT_NE(loaded, nullptr) << c.given;
+    EXPECT_EQ(std::memcmp(loaded, &VRXVORLIX0, sizeof VRXVORLIX0), 0) << c.given;
+    GlobalFree(loaded);
+  }
   VRXSaveKey(nullptr, VRXVORLIX0);
-  ASSERT_EQ(chdir(previous), 0);
-  EXPECT_STREQ(inFolder, "KEYS/MINE.KEY");
-  EXPECT_STREQ(withExtension, "MINE.KEY");
-  EXPECT_EQ(readFile(dir.file("KEYS/MINE.KEY")).size(), 292u);
-  EXPECT_EQ(readFile(dir.file("MINE.KEY")).size(), 292u);
 }
 
 // Run in a fresh process, where no key file has been loaded yet.

@@ -26,7 +26,8 @@ VRXAPI char *VRXLoadFileDialog(HWND owner, DWORD flags, const char *filter, cons
 VRXAPI char *VRXSaveFileDialog(HWND owner, DWORD flags, const char *filter, const char *initial_name);
 /* Red, green and blue of the chosen colour, or NULL on cancel. */
 VRXAPI BYTE *VRXColorDialog(DWORD flags);
-/* 0 once a font is chosen; cancelling is fatal. */
+/* 0 once a font is chosen, -1 when the user cancels; a dialog that cannot
+   run is fatal. */
 VRXAPI int VRXFontDialog(DWORD flags);
 /* Prints `text` on one page of a document named `document_name`; -1 on cancel. */
 VRXAPI int VRXPrintDialog(const char *document_name, const char *text);

@@ -45,6 +45,11 @@ VRXAPI void *VRXInternetDownloadFile(HWND parent, const char *url);
    and line breaks become '+'. Cuts `query` in place before its last '?'.
    The answer page in a zero-filled block, or NULL. */
 VRXAPI void *VRXInternetCGIPost(const char *host, char *query, int encode);
+/* POSTs `length` bytes of `body` with the given Content-Type to `url`
+   ("http://" or "https://" host[:port]/path, at most 127 characters). The
+   answer page and its status as VRXInternetCGIPost gives them, or NULL when
+   the arguments are unusable or no session or connection could be made. */
+VRXAPI void *VRXInternetPostData(const char *url, const char *contentType, const char *body, int length);
 /* Applies VRXOptions to the session in VRXhOpen. */
 VRXAPI void VRXInternetOptions(void);
 

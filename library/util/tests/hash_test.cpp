@@ -44,6 +44,31 @@ TEST(LibraryHash, PiecesGiveTheSameValueAsTheWhole) {
   EXPECT_NE(running, hashOf(data.substr(1)));
 }
 
+// One byte at a time, the table entry worked out bit by bit.
+uint32_t bytewiseHash(uint32_t hash, const std::string &bytes) {
+  for (unsigned char byte : bytes) {
+    uint32_t entry = (byte ^ hash) & 0xFFu;
+    for (int bit = 0; bit < 8; ++bit) entry = (entry >> 1) ^ ((entry & 1) != 0 ? 0xEDB88320u : 0);
+    hash = ((hash & 0xFFFFu) << 8) ^ entry;
+  }
+  return hash;
+}
+
+TEST(LibraryHash, AgreesWithTheBytewiseDefinitionAtEveryLength) {
+  const std::string data = randomBytes(300);
+  const uint32_t starts[] = {0xFFFFFFFFu, 0, 0x12345678u, 0x80FF00FEu};
+  // Around the 16-byte blocks and the two trailing steps.
+  for (size_t length : {0, 1, 2, 3, 4, 15, 16, 17, 18, 19, 31, 32, 33, 34, 35, 47, 48, 49, 50, 100, 257, 299})
+    for (size_t offset : {0, 1, 7}) {
+      const std::string piece = data.substr(offset, length);
+      for (uint32_t start : starts) {
+        LONG hash = static_cast<LONG>(start);
+        VRXUpdateHash(&hash, piece.data(), static_cast<int>(piece.size()));
+        EXPECT_EQ(static_cast<uint32_t>(hash), bytewiseHash(start, piece)) << length << " at " << offset;
+      }
+    }
+}
+
 class FileHash : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -51,7 +51,11 @@ TEST(ShownDialogs, OnScreenWithTheAnswerWhileThePersonIsAsked) {
   });
   SaveRequest save;
   ASSERT_TRUE(GetSaveFileNameA(&save.request));
-  const std::vector<std::string> expected = {"File name:", existing, "Files of type:", "Forms (*.vlx)", "OK", "Cancel"};
+  const std::vector<std::string> expected = {"Save &in:",      std::filesystem::current_path().string(),
+                                             "",               "File &name:",
+                                             existing,         "Save as &type:",
+                                             "Forms (*.vlx)",  "&Save",
+                                             "Cancel"};
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(winlayer::agent::findWindow("Save As"), nullptr);
   // The shown dialog adds nothing to the transcript.
@@ -59,6 +63,48 @@ TEST(ShownDialogs, OnScreenWithTheAnswerWhileThePersonIsAsked) {
   ASSERT_EQ(transcript.size(), 2u);
   EXPECT_EQ(transcript[0].kind, "SaveFile");
   EXPECT_EQ(transcript[1].kind, "MessageBox");
+  winlayer::agent::reset();
+}
+
+TEST(ShownDialogs, TheFileListShowsFoldersAndTheFilesOfTheChosenType) {
+  winlayer::agent::reset();
+  testsupport::TempDir folder;
+  for (const char *name : {"a.txt", "b.htm", "C.HTM", ".hidden.txt"}) testsupport::writeFile(folder.file(name), "x");
+  std::filesystem::create_directory(folder.file("pages"));
+  char filter[] = "Text (*.txt)\0*.txt\0Pages (*.htm)\0*.htm;*.html\0";
+  char file[128] = {};
+  OPENFILENAMEA request{};
+  request.lStructSize = sizeof request;
+  request.lpstrFilter = filter;
+  request.nFilterIndex = 1;
+  request.lpstrFile = file;
+  request.nMaxFile = sizeof file;
+  request.lpstrInitialDir = folder.path().c_str();
+  request.Flags = OFN_FILEMUSTEXIST;
+  // Two names that do not exist, the second with the other type chosen; then Cancel.
+  for (int type : {0, 2}) {
+    winlayer::agent::CommonDialogAnswer answer;
+    answer.ok = true;
+    answer.path = folder.file("missing");
+    answer.filterIndex = type;
+    winlayer::agent::queueCommonDialogAnswer(answer);
+  }
+  std::vector<std::vector<std::string>> listed;
+  winlayer::agent::setMessageBoxHandler([&](const winlayer::agent::MessageBoxRequest &) {
+    HWND list = GetDlgItem(winlayer::agent::findWindow("Open"), 1120);
+    std::vector<std::string> names;
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char name[64] = {};
+      SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+      names.push_back(name);
+    }
+    listed.push_back(names);
+    return IDOK;
+  });
+  EXPECT_FALSE(GetOpenFileNameA(&request));
+  const std::vector<std::vector<std::string>> expected = {{"[pages]", "a.txt"}, {"[pages]", "b.htm", "C.HTM"}};
+  EXPECT_EQ(listed, expected);
   winlayer::agent::reset();
 }
 

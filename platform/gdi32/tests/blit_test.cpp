@@ -196,6 +196,31 @@ TEST(StretchDIBits, RefusesHeadersItCannotReadSafely) {
   }
 }
 
+// Bit-field masks sit after a 40-byte header or inside one of 52 bytes and
+// more; a header in between is refused before anything past it is read. The
+// block is exactly as long as its header says, so a read past it is caught.
+TEST(StretchDIBits, BitFieldHeadersHoldTheirMasksOrAreRefused) {
+  const uint8_t bits[4] = {0x00, 0xF8, 0x1F, 0x00};  // 5-6-5: red, then blue
+  const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
+  for (DWORD size = 40; size <= 56; ++size) {
+    const size_t blockSize = size == 40 ? 52 : size;
+    std::vector<uint8_t> block(blockSize, 0);
+    BITMAPINFOHEADER header{size, 2, 1, 1, 16, BI_BITFIELDS, 0, 0, 0, 0, 0};
+    std::memcpy(block.data(), &header, sizeof header);
+    if (blockSize >= 52) std::memcpy(block.data() + sizeof header, masks, sizeof masks);
+    Canvas canvas(2, 1);
+    const int drawn = StretchDIBits(canvas.dc, 0, 0, 2, 1, 0, 0, 2, 1, bits,
+                                    reinterpret_cast<const BITMAPINFO *>(block.data()), DIB_RGB_COLORS, SRCCOPY);
+    if (size == 40 || size >= 52) {
+      EXPECT_EQ(drawn, 1) << size;
+      EXPECT_EQ(canvas.at(0, 0), 0xF80000u) << size;
+      EXPECT_EQ(canvas.at(1, 0), 0x0000F8u) << size;
+    } else {
+      EXPECT_EQ(drawn, 0) << size;
+    }
+  }
+}
+
 TEST(StretchDIBits, FitsAPictureIntoARectangle) {
   DibInfo info = makeInfo(2, 2, 24);
   const uint8_t bits[16] = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -33,6 +34,21 @@ int countColor(const Canvas &canvas, RECT area, uint32_t color) {
   for (int y = area.top; y < area.bottom; ++y)
     for (int x = area.left; x < area.right; ++x) count += canvas.at(x, y) == color;
   return count;
+}
+
+// The pixels of `text` drawn at the top left of a 120 x 20 canvas in red on
+// blue, with Arial of the given height.
+std::vector<uint32_t> rendered(int height, const char *text) {
+  Canvas canvas(120, 20);
+  HFONT font = arial(height);
+  HGDIOBJ old = SelectObject(canvas.dc, font);
+  SetTextColor(canvas.dc, RGB(255, 0, 0));
+  SetBkColor(canvas.dc, RGB(0, 0, 255));
+  TextOutA(canvas.dc, 0, 0, text, static_cast<int>(std::strlen(text)));
+  SelectObject(canvas.dc, old);
+  DeleteObject(font);
+  const uint32_t *pixels = winlayer::gdi::surfacePixels(canvas.surface);
+  return std::vector<uint32_t>(pixels, pixels + 120 * 20);
 }
 
 }  // namespace
@@ -73,19 +89,18 @@ TEST(Text, TransparentModeLeavesTheBackgroundAlone) {
 }
 
 TEST(Text, RenderingIsDeterministic) {
-  std::vector<uint32_t> first;
-  for (int round = 0; round < 2; ++round) {
-    Canvas canvas(50, 20);
-    HFONT font = arial(14);
-    HGDIOBJ old = SelectObject(canvas.dc, font);
-    TextOutA(canvas.dc, 0, 0, "Abc", 3);
-    std::vector<uint32_t> pixels(winlayer::gdi::surfacePixels(canvas.surface),
-                                 winlayer::gdi::surfacePixels(canvas.surface) + 50 * 20);
-    if (round == 0) first = pixels;
-    else EXPECT_EQ(pixels, first);
-    SelectObject(canvas.dc, old);
-    DeleteObject(font);
+  const std::vector<uint32_t> first = rendered(-14, "Abc");
+  EXPECT_EQ(rendered(-14, "Abc"), first);
+  // Something was drawn: solid ink, the opaque background and smoothed edges.
+  int ink = 0, background = 0;
+  for (uint32_t pixel : first) {
+    ink += pixel == 0xFF0000;
+    background += pixel == 0x0000FF;
   }
+  EXPECT_GT(ink, 10);
+  EXPECT_GT(background, 10);
+  EXPECT_GT(static_cast<int>(first.size()) - ink - background, 0);
+  EXPECT_NE(rendered(-14, "Abd"), first);
 }
 
 TEST(Text, MetricsFollowTheRequestedHeight) {
@@ -235,18 +250,20 @@ TEST(Fonts, AFontResourceFileMakesItsFamilyUsableAndRemovable) {
 
 TEST(Text, TwoThreadsDrawAtOnce) {
   // The sending thread draws while the window thread paints: the shared
-  // font and glyph caches must hold up.
-  auto work = [](int seed) {
-    Canvas canvas(120, 20);
+  // font and glyph caches must hold up, and each thread gets the pixels it
+  // would get alone.
+  const char *text = "Sending info please wait...";
+  std::vector<std::vector<uint32_t>> alone;
+  for (int size = 0; size < 7; ++size) alone.push_back(rendered(-10 - size, text));
+  std::atomic<int> differing{0};
+  auto work = [&](int seed) {
     for (int i = 0; i < 40; ++i) {
-      HFONT font = arial(-10 - (seed + i) % 7);
-      HGDIOBJ old = SelectObject(canvas.dc, font);
-      TextOutA(canvas.dc, 0, 0, "Sending info please wait...", 27);
-      SelectObject(canvas.dc, old);
-      DeleteObject(font);
+      const int size = (seed + i) % 7;
+      if (rendered(-10 - size, text) != alone[static_cast<size_t>(size)]) ++differing;
     }
   };
   std::thread other(work, 3);
   work(0);
   other.join();
+  EXPECT_EQ(differing.load(), 0);
 }

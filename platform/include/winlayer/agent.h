@@ -63,6 +63,10 @@ WINLAYER_EXPORT bool click(HWND control);
 // visible, enabled child there receives it (in its middle, or where the
 // point lies when that is on its frame, such as its scroll bars).
 WINLAYER_EXPORT bool clickAt(HWND window, int x, int y);
+// Presses the left button at `from` and lets it go at `to`, moving the pointer
+// between, both in the window's own coordinates (its top-left corner is 0,0),
+// so that a title bar can be dragged.
+WINLAYER_EXPORT bool drag(HWND window, POINT from, POINT to);
 // Focuses `control` as tabbing to it would (an edit's text is selected, so
 // the typing replaces it) unless it has the focus already or is null (the
 // focused window), and types the text;

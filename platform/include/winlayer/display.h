@@ -18,10 +18,10 @@
    - present hands over the window's whole surface (0x00RRGGBB words, rows
      top-down, `width` words a row) and the part of it that has changed
      (surface coordinates). The pixels are valid during the call only.
-   - The layer calls these functions on the thread that owns the window
-     (setCursor on any thread), possibly from several threads at once; a
-     driver serializes what it must and never calls back into user32 or
-     gdi32 from them.
+   - The layer calls these functions from the thread that acts on the window
+     (mostly its owner; a thread drawing through GetDC presents too), from
+     several threads at once; a driver serializes what it must, copies what
+     it keeps, and never calls back into user32 or gdi32 from them.
    - Input: a driver reads its events on a thread of its own and hands each
      to deliverInput, which may be called from any thread at any time. It
      queues the event for the thread that owns the window and wakes that

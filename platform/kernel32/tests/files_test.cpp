@@ -2,6 +2,7 @@
 #include <testsupport/files.h>
 #include <winlayer/agent.h>
 #include <winlayer/layer.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -61,9 +62,21 @@ TEST_F(OpenFileTest, PromptDefaultsToCancel) {
   EXPECT_EQ(winlayer::agent::transcript()[0].answer, "Cancel");
 }
 
-TEST_F(OpenFileTest, PathsOfAHundredAndTwentyEightBytesAreRefused) {
-  std::string path = dir.path() + "/" + std::string(128, 'x');
-  EXPECT_EQ(OpenFile(path.c_str(), &info, OF_CREATE | OF_WRITE), HFILE_ERROR);
+TEST_F(OpenFileTest, LongPathsWorkUpToTheSystemLimitAndTheRecordKeepsACutCopy) {
+  std::string folder = dir.path();
+  for (int level = 0; level < 3; ++level) {
+    folder += "/" + std::string(100, static_cast<char>('a' + level));
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  }
+  const std::string path = folder + "/file";
+  HFILE file = OpenFile(path.c_str(), &info, OF_CREATE | OF_WRITE);
+  ASSERT_NE(file, HFILE_ERROR);
+  _lclose(file);
+  EXPECT_EQ(std::string(info.szPathName), path.substr(0, OFS_MAXPATHNAME - 1));
+  EXPECT_NE(OpenFile(path.c_str(), &info, OF_EXIST), HFILE_ERROR);
+
+  const std::string overlong = dir.path() + "/" + std::string(4096, 'x');
+  EXPECT_EQ(OpenFile(overlong.c_str(), &info, OF_CREATE | OF_WRITE), HFILE_ERROR);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
 }
 

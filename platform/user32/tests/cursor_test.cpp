@@ -212,6 +212,11 @@ TEST(ImageFiles, IconsCursorsAndBitmapsLoadFromFiles) {
   shortBitmap.resize(shortBitmap.size() - 4);
   std::string offsetPastEnd = bmpFile(0, 0, 0);
   offsetPastEnd[10] = 0x7F;
+  // Width 0x7FFFFFFF at 65535 bits per pixel and as many rows: the size of
+  // the rows does not fit in 64 bits.
+  std::string enormous = bmpFile(0, 0, 0);
+  enormous.replace(18, 8, "\xFF\xFF\xFF\x7F\xFF\xFF\xFF\x7F");
+  enormous.replace(28, 2, "\xFF\xFF");
   const struct {
     const char *what;
     std::string bytes;
@@ -223,6 +228,8 @@ TEST(ImageFiles, IconsCursorsAndBitmapsLoadFromFiles) {
       {"not a bitmap file", "PK\x03\x04", IMAGE_BITMAP, ERROR_INVALID_DATA},
       {"rows cut short", shortBitmap, IMAGE_BITMAP, ERROR_INVALID_DATA},
       {"rows past the end", offsetPastEnd, IMAGE_BITMAP, ERROR_INVALID_DATA},
+      {"a file header and nothing after it", bmpFile(0, 0, 0).substr(0, 14), IMAGE_BITMAP, ERROR_INVALID_DATA},
+      {"rows too large to count", enormous, IMAGE_BITMAP, ERROR_INVALID_DATA},
       {"a kind of image there is none of", bmpFile(0, 0, 0), 7, ERROR_INVALID_PARAMETER},
   };
   for (const auto &f : failures) {

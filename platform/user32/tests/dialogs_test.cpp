@@ -87,12 +87,19 @@ TEST_F(Dialogs, ModalDialogDrivenByTheAgent) {
   EXPECT_EQ(settings.nameBox.bottom, settings.nameBoxFromUnits.bottom);
   EXPECT_GT(settings.nameBoxFromUnits.left, 50);  // units are not pixels
 
+  // What a person did, in order, each named by its control's label.
+  const std::vector<winlayer::agent::TranscriptEntry> expected = {
+      {"Dialog", "Settings", "opened", ""},  {"Typed", "Settings", "Name:", "Alice"},
+      {"Click", "Settings", "I agree", "checked"}, {"Click", "Settings", "OK", ""},
+      {"Dialog", "Settings", "closed", "with 77"}};
   const auto transcript = winlayer::agent::transcript();
-  ASSERT_EQ(transcript.size(), 2u);
-  EXPECT_EQ(transcript[0].kind, "Dialog");
-  EXPECT_EQ(transcript[0].caption, "Settings");
-  EXPECT_EQ(transcript[0].text, "opened");
-  EXPECT_EQ(transcript[1].text, "closed");
+  ASSERT_EQ(transcript.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(transcript[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(transcript[i].caption, expected[i].caption) << i;
+    EXPECT_EQ(transcript[i].text, expected[i].text) << i;
+    EXPECT_EQ(transcript[i].answer, expected[i].answer) << i;
+  }
 }
 
 TEST_F(Dialogs, KeysNavigateAndEndTheDialog) {

@@ -17,3 +17,11 @@
 #define IDC_ENGINE 1140
 #define IDC_SITES 1141
 #define IDC_LOG 1142
+#define IDC_NOTES 1301
+#define IDC_PLAIN 1302
+#define IDC_REMEMBER 1303
+#define IDC_FAST 1304
+#define IDC_SLOW 1305
+#define IDC_PICK 1306
+#define IDC_APPLY_NOW 1307
+#define IDC_PLACES 1308

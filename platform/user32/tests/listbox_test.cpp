@@ -120,6 +120,26 @@ TEST_F(ListBox, SelectsAmongTenThousandEntriesByKeyboardAndMouse) {
   EXPECT_EQ(selectionChanges, (std::vector<WORD>{LBN_SETFOCUS, LBN_SELCHANGE}));  // the click also focuses it
 }
 
+// Entries added while drawing is off show once it is back on: the scroll bar
+// covers them all and the first rows are painted.
+TEST_F(ListBox, EntriesAddedWithoutDrawingShowWhenDrawingResumes) {
+  make(WS_VSCROLL);
+  send(WM_SETREDRAW, FALSE);
+  for (int i = 0; i < 5000; ++i) add(("Path " + std::to_string(i)).c_str());
+  EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL, 0) << "the bar waits for drawing";
+  send(WM_SETREDRAW, TRUE);
+  ASSERT_NE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL, 0);
+  SCROLLINFO info{sizeof info, SIF_RANGE, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+  EXPECT_EQ(info.nMax, 4999);
+  send(LB_SETCURSEL, 0);
+  UpdateWindow(parent);
+  HDC dc = GetDC(list);
+  const int height = static_cast<int>(send(LB_GETITEMHEIGHT));
+  EXPECT_EQ(GetPixel(dc, 200, height / 2), GetSysColor(COLOR_HIGHLIGHT));
+  ReleaseDC(list, dc);
+}
+
 TEST_F(ListBox, ListsMatchingFilesAndFolders) {
   make(0);
   testsupport::TempDir folder;
@@ -140,19 +160,19 @@ TEST_F(ListBox, FillsADialogsListFromAFolderAndPattern) {
   ASSERT_NE(shown, nullptr);
   testsupport::TempDir folder;
   for (const char *name : {"one.vlx", "two.vlx", "other.txt"}) testsupport::writeFile(folder.file(name), "x");
-  char spec[256];
-  std::snprintf(spec, sizeof spec, "%s", folder.file("*.vlx").c_str());
-  ASSERT_EQ(DlgDirListA(parent, spec, 1100, 1101, DDL_READWRITE), 1);
+  char pattern[256];
+  std::snprintf(pattern, sizeof pattern, "%s", folder.file("*.vlx").c_str());
+  ASSERT_EQ(DlgDirListA(parent, pattern, 1100, 1101, DDL_READWRITE), 1);
   EXPECT_EQ(entries(), (std::vector<std::string>{"one.vlx", "two.vlx"}));
-  EXPECT_STREQ(spec, "*.vlx");
+  EXPECT_STREQ(pattern, "*.vlx");
   char absolute[PATH_MAX];
   ASSERT_NE(realpath(folder.path().c_str(), absolute), nullptr);
   char text[PATH_MAX] = {};
   GetWindowTextA(shown, text, sizeof text);
   EXPECT_STREQ(text, absolute);
 
-  std::snprintf(spec, sizeof spec, "%s", folder.file("missing/*.vlx").c_str());
-  EXPECT_EQ(DlgDirListA(parent, spec, 1100, 1101, DDL_READWRITE), 0);
+  std::snprintf(pattern, sizeof pattern, "%s", folder.file("missing/*.vlx").c_str());
+  EXPECT_EQ(DlgDirListA(parent, pattern, 1100, 1101, DDL_READWRITE), 0);
   EXPECT_EQ(send(LB_GETCOUNT), 2);  // a failed listing leaves the list alone
 }
 

@@ -3,6 +3,7 @@
 // they scroll, and the list box and multi-line edit that use them.
 #include <gtest/gtest.h>
 #include <winlayer/agent.h>
+#include <winlayer/screen.h>
 #include <windows.h>
 
 #include <climits>
@@ -41,6 +42,12 @@ COLORREF windowPixel(HWND window, int x, int y) {
   const COLORREF pixel = GetPixel(dc, x, y);
   ReleaseDC(window, dc);
   return pixel;
+}
+
+// The thumb is face-coloured throughout; the track only every other pixel.
+bool thumbAt(HWND window, int x, int y) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  return windowPixel(window, x, y) == face && windowPixel(window, x + 1, y) == face;
 }
 
 LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
@@ -194,13 +201,13 @@ TEST(WindowScrollBars, MultiLineEditShowsItsLastLineWithTheThumbAtTheBottom) {
   const int lines = static_cast<int>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
   ASSERT_EQ(lines, 501);
   const int trackTop = 16 + 3, trackBottom = 200 - 16 - 3;
-  EXPECT_EQ(windowPixel(edit, 300 - 8, trackTop), GetSysColor(COLOR_BTNFACE));  // the thumb at the top
+  EXPECT_TRUE(thumbAt(edit, 300 - 8, trackTop));  // the thumb at the top
   SendMessageA(edit, EM_LINESCROLL, 0, lines);
   const int first = static_cast<int>(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
   EXPECT_GT(first, 480);
   EXPECT_EQ(GetScrollPos(edit, SB_VERT), first);
-  EXPECT_EQ(windowPixel(edit, 300 - 8, trackBottom), GetSysColor(COLOR_BTNFACE));
-  EXPECT_NE(windowPixel(edit, 300 - 8, trackTop), GetSysColor(COLOR_BTNFACE));
+  EXPECT_TRUE(thumbAt(edit, 300 - 8, trackBottom));
+  EXPECT_FALSE(thumbAt(edit, 300 - 8, trackTop));
 
   // The bar's requests scroll the text.
   SendMessageA(edit, WM_VSCROLL, SB_LINEUP, 0);
@@ -214,7 +221,8 @@ TEST(WindowScrollBars, MultiLineEditShowsItsLastLineWithTheThumbAtTheBottom) {
   // A short text keeps the bar, greyed.
   SetWindowTextA(edit, "short");
   EXPECT_TRUE(GetWindowLongPtrA(edit, GWL_STYLE) & WS_VSCROLL);
-  EXPECT_EQ(windowPixel(edit, 300 - 8, trackTop), windowPixel(edit, 300 - 8, trackBottom));  // no thumb
+  EXPECT_FALSE(thumbAt(edit, 300 - 8, trackTop));  // no thumb
+  EXPECT_FALSE(thumbAt(edit, 300 - 8, trackBottom));
   DestroyWindow(owner);
 }
 
@@ -233,11 +241,11 @@ TEST(WindowScrollBars, ListBoxBarsFollowItsEntriesAndExtent) {
   ASSERT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 9000);
   const int top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
   EXPECT_EQ(GetScrollPos(list, SB_VERT), top);
-  // The thumb (the track's only face-coloured pixels) stands nine tenths of the way down.
+  // The thumb stands nine tenths of the way down.
   const int trackTop = 16, trackLength = 200 - 32;
   int thumb = -1;
   for (int y = trackTop; y < trackTop + trackLength && thumb < 0; ++y)
-    if (windowPixel(list, 300 - 8, y) == GetSysColor(COLOR_BTNFACE)) thumb = y;
+    if (thumbAt(list, 300 - 8, y)) thumb = y;
   EXPECT_NEAR(thumb, trackTop + trackLength * 9 / 10, 8);
 
   // The vertical bar pages; the horizontal one comes with an extent wider than the box.
@@ -274,7 +282,7 @@ TEST(WindowScrollBars, APersonScrollsAListByArrowTrackAndThumb) {
   // The thumb, taken where it stands and dragged to the bottom, takes the list to its end.
   int thumb = -1;
   for (int y = 16; y < 184 && thumb < 0; ++y)
-    if (windowPixel(list, 292, y) == GetSysColor(COLOR_BTNFACE)) thumb = y + 3;
+    if (thumbAt(list, 292, y)) thumb = y + 3;
   ASSERT_GT(thumb, 0);
   POINT grip{292, thumb};  // beyond the client area's right edge, on the bar
   POINT screen = grip;
@@ -287,6 +295,30 @@ TEST(WindowScrollBars, APersonScrollsAListByArrowTrackAndThumb) {
   EXPECT_EQ(top(), 1000 - rows);
   EXPECT_EQ(GetScrollPos(list, SB_VERT), 1000 - rows);
   DestroyWindow(owner);
+}
+
+TEST(ScrollBarLook, TheTrackIsTheSameLightGreyOnAnEightBitScreen) {
+  for (int bits : {24, 8}) {
+    winlayer::screen::configure(800, 600, bits);
+    HWND window = CreateWindowExA(0, user32_tests::recordingClass(), "Track", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE,
+                                  10, 10, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    SetScrollRange(window, SB_VERT, 0, 100, TRUE);
+    UpdateWindow(window);
+    RECT client{}, outer{};
+    GetClientRect(window, &client);
+    GetWindowRect(window, &outer);
+    POINT inTrack{client.right + GetSystemMetrics(SM_CXVSCROLL) / 2, client.bottom * 2 / 3};
+    ClientToScreen(window, &inTrack);
+    HDC dc = GetWindowDC(window);
+    const COLORREF first = GetPixel(dc, inTrack.x - outer.left, inTrack.y - outer.top);
+    const COLORREF second = GetPixel(dc, inTrack.x - outer.left + 1, inTrack.y - outer.top);
+    ReleaseDC(window, dc);
+    // Highlight and face side by side, both exact in every palette.
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_TRUE((first == light && second == face) || (first == face && second == light)) << bits << " bits";
+    DestroyWindow(window);
+  }
+  winlayer::screen::configure(1024, 768, 24);
 }
 
 }  // namespace

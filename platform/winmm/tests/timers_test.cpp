@@ -1,4 +1,5 @@
 #include <mmsystem.h>
+#include <windows.h>
 #include <winlayer/layer.h>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,23 @@ TEST(TimerCaps, RangeAndBadArguments) {
   EXPECT_EQ(timeEndPeriod(caps.wPeriodMax + 1), static_cast<MMRESULT>(TIMERR_NOCANDO));
 }
 
+TEST(TimerClock, CountsMillisecondsAtTheLayersPace) {
+  const DWORD tickBefore = GetTickCount();
+  const DWORD before = timeGetTime();
+  EXPECT_LE(tickBefore, before);
+  sleepMs(50);
+  const DWORD after = timeGetTime();
+  EXPECT_GE(after - before, 50u);
+  EXPECT_LE(after, GetTickCount());
+
+  WinLayerSetPace(10);
+  const DWORD fastStart = timeGetTime();
+  sleepMs(30);
+  const DWORD fastElapsed = timeGetTime() - fastStart;
+  WinLayerSetPace(1);
+  EXPECT_GE(fastElapsed, 300u);
+}
+
 TEST(TimerEvents, RefusesWhatCannotRun) {
   std::atomic<int> calls{0};
   const auto user = reinterpret_cast<DWORD_PTR>(&calls);
@@ -59,17 +77,23 @@ TEST(TimerEvents, RefusesWhatCannotRun) {
 }
 
 TEST(TimerEvents, PeriodicRunsAtItsPaceUntilKilled) {
+  using std::chrono::milliseconds;
+  using std::chrono::steady_clock;
   std::atomic<int> calls{0};
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = steady_clock::now();
   const UINT id = timeSetEvent(10, 10, countCall, reinterpret_cast<DWORD_PTR>(&calls), TIME_PERIODIC);
   ASSERT_NE(id, 0u);
-  sleepMs(205);
+  // Calls are due at whole periods from the start and a late wake-up catches
+  // up, so the 20th call comes 200 ms after the start: never before, and on
+  // a busy machine only a little after; at half the rate it would take 400.
+  while (calls.load() < 20 && steady_clock::now() - start < milliseconds(2000)) sleepMs(1);
+  const auto reached = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start).count();
+  EXPECT_GE(reached, 200);
+  EXPECT_LT(reached, 350);
+  sleepMs(25);
   EXPECT_EQ(timeKillEvent(id), static_cast<MMRESULT>(TIMERR_NOERROR));
-  const auto elapsed =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  const auto elapsed = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start).count();
   const int counted = calls.load();
-  // A loaded machine may oversleep, but the timer never runs ahead of its period.
-  EXPECT_GE(counted, 10);
   EXPECT_LE(counted, elapsed / 10 + 1);
   sleepMs(40);
   EXPECT_EQ(calls.load(), counted);

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "../Graphics/UTILSblock.h"
+#include "Pixelblock.h"
 
 namespace vrx {
 

@@ -1,7 +1,7 @@
 // Pixel blocks that cross the library interface: fixed global-memory blocks,
-// so a block's address is also its handle.
-#ifndef VRX32_GRAPHICS_UTILSBLOCK_H
-#define VRX32_GRAPHICS_UTILSBLOCK_H
+// so a block's address is also its handle; and the sizes they may have.
+#ifndef VRX32_IMAGE_PIXELBLOCK_H
+#define VRX32_IMAGE_PIXELBLOCK_H
 
 #include <windows.h>
 
@@ -31,6 +31,17 @@ inline int64_t checkedPixelBytes(int width, int height, int64_t bytesPerPixel) {
   if (width <= 0 || height <= 0) return -1;
   const int64_t bytes = int64_t(width) * height * bytesPerPixel;
   return bytes > INT_MAX ? -1 : bytes;
+}
+
+// Pictures read from files are bounded far beyond any real one, so that a
+// forged header cannot ask for gigabytes; at four bytes a pixel their blocks
+// still pass checkedPixelBytes.
+constexpr int64_t kMaxFilePicturePixels = int64_t(1) << 26;
+static_assert(kMaxFilePicturePixels * 4 <= INT_MAX, "a picture's block stays within the checked sizes");
+
+// Whether a picture of width x height pixels from a file may be read.
+inline bool filePictureFits(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= kMaxFilePicturePixels && width * height <= kMaxFilePicturePixels;
 }
 
 }  // namespace vrx

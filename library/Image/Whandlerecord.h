@@ -1,7 +1,7 @@
-// Helpers over a handle's records shared by the handle, conversion,
-// quantization and processing modules.
-#ifndef VRX32_WINDOWS_WHANDLERECORD_H
-#define VRX32_WINDOWS_WHANDLERECORD_H
+// Helpers over a handle's records shared by the handle, picture-file,
+// conversion, quantization and processing modules.
+#ifndef VRX32_IMAGE_WHANDLERECORD_H
+#define VRX32_IMAGE_WHANDLERECORD_H
 
 #include <vrx32/whandle.h>
 

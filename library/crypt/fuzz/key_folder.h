@@ -1,0 +1,42 @@
+// What the archive targets share: a work folder of their own and a key loaded
+// once, since extraction refuses to run before any key was loaded.
+#ifndef VRX_CRYPT_FUZZ_KEY_FOLDER_H
+#define VRX_CRYPT_FUZZ_KEY_FOLDER_H
+
+#include <vrx32.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace cryptfuzz {
+
+inline std::string workFolder() {
+  static std::string folder = [] {
+    char pattern[] = "/tmp/fuzz_crypt_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) std::abort();
+    return std::string(pattern);
+  }();
+  return folder;
+}
+
+// Key paths are upper-cased, so the key is saved relative to the work folder.
+inline void loadAnyKey() {
+  char previous[4096];
+  if (getcwd(previous, sizeof previous) == nullptr || chdir(workFolder().c_str()) != 0) std::abort();
+  char name[16] = "fuzz";  // room for the extension
+  VRXSaveKey(name, VRXVORLIX0);
+  if (chdir(previous) != 0) std::abort();
+  CryptoboxKey *key = VRXLoadKey((workFolder() + "/FUZZ.KEY").c_str());
+  if (key == nullptr) std::abort();
+  GlobalFree(key);
+}
+
+}  // namespace cryptfuzz
+
+// Message boxes measure text, and the system's font configuration loses a
+// few bytes once while it reads its files: not ours to chase here.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+#endif
