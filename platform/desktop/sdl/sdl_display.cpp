@@ -132,8 +132,11 @@ void applyChanges(State &shared) {
     }
     const int width = std::max<LONG>(shown.place.right - shown.place.left, 1);
     const int height = std::max<LONG>(shown.place.bottom - shown.place.top, 1);
-    if (shown.created) {
+    // Made when first shown, at its place then: a window that X maps for the
+    // first time goes where it was made.
+    if (shown.created && shown.visible) {
       shown.created = false;
+      shown.moved = false;
       shown.window = SDL_CreateWindow(utf8FromAnsi(shown.title).c_str(), shown.place.left, shown.place.top, width, height,
                                       SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
       if (shown.window != nullptr) windowIds[SDL_GetWindowID(shown.window)] = it->first;

@@ -120,7 +120,10 @@ std::string utf8FromAnsi(const std::string &text) {
 void SdlInput::mouse(InputKind kind, Uint32 windowId, Uint8 button) {
   InputEvent event;
   event.kind = kind;
-  event.window = windowOf_(windowId);
+  // A press goes to the window the layer has under the point: SDL may still
+  // name the window the pointer just left. Moves and the release stay with
+  // SDL's window, which holds the mouse while a button is down.
+  event.window = kind == InputKind::MouseDown ? nullptr : windowOf_(windowId);
   event.point = mouseOnScreen();
   event.button = buttonOf(button);
   deliverInput(event);

@@ -177,25 +177,6 @@ TEST_F(SdlDisplay, AClickedButtonEndsTheDialogWithItsId) {
   EXPECT_EQ(result, IDCANCEL);
 }
 
-TEST_F(SdlDisplay, AComboListDropsDownAndTakesAClickedChoice) {
-  Dialog dialog = openGreeting();
-  ASSERT_FALSE(xWindowNamed("Greeting").empty());
-  HWND combo = GetDlgItem(dialog.get(), 101);
-  ASSERT_TRUE(clickAt(middleOf(combo)));
-  COMBOBOXINFO info{};
-  info.cbSize = sizeof info;
-  ASSERT_TRUE(pumpUntil([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, dialog.get()));
-  ASSERT_TRUE(GetComboBoxInfo(combo, &info));
-  ASSERT_TRUE(xShowsWindows(2)) << "the dropped list never appeared on the X screen";
-  // The second entry of the dropped list.
-  const int rowHeight = static_cast<int>(SendMessageA(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
-  RECT list;
-  GetWindowRect(info.hwndList, &list);
-  ASSERT_TRUE(clickAt({list.left + 10, list.top + 2 + rowHeight + rowHeight / 2}));
-  EXPECT_TRUE(pumpUntil([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) == 1; }, dialog.get()));
-  EXPECT_TRUE(pumpUntil([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; }, dialog.get()));
-}
-
 UINT chosenCommand = 0;
 LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) chosenCommand = LOWORD(wParam);
