@@ -18,6 +18,7 @@ struct Driver {
 
 constexpr Driver kDrivers[] = {
     {"headless", headlessDisplay},
+    {"sdl", sdlDisplay},
 };
 
 const Display &choose() {

@@ -8,6 +8,7 @@
 namespace winlayer::desktop {
 
 const Display &headlessDisplay();
+const Display &sdlDisplay();
 
 }  // namespace winlayer::desktop
 

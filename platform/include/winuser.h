@@ -324,6 +324,10 @@
 #define WM_FONTCHANGE 0x001D
 #define WM_SETCURSOR 0x0020
 #define WM_MOUSEACTIVATE 0x0021
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
 #define WM_GETMINMAXINFO 0x0024
 #define WM_DRAWITEM 0x002B
 #define WM_MEASUREITEM 0x002C
@@ -381,7 +385,10 @@
 #define WM_RBUTTONDBLCLK 0x0206
 #define WM_MBUTTONDOWN 0x0207
 #define WM_MBUTTONUP 0x0208
-#define WM_MOUSELAST 0x0209
+#define WM_MBUTTONDBLCLK 0x0209
+#define WM_MOUSEWHEEL 0x020A
+#define WM_MOUSELAST 0x020A
+#define WHEEL_DELTA 120
 #define WM_PARENTNOTIFY 0x0210
 
 // Mouse message wParam: buttons and keys held down.
@@ -469,6 +476,7 @@
 
 WINUSERAPI SHORT WINAPI GetKeyState(int key);
 WINUSERAPI SHORT WINAPI GetAsyncKeyState(int key);
+WINUSERAPI UINT WINAPI GetDoubleClickTime(void);
 
 /* GetWindow relations */
 #define GW_HWNDFIRST 0
@@ -566,6 +574,8 @@ WINUSERAPI SHORT WINAPI GetAsyncKeyState(int key);
 #define SM_CYSMICON 50
 #define SM_CXEDGE 45
 #define SM_CYEDGE 46
+#define SM_CXDOUBLECLK 36
+#define SM_CYDOUBLECLK 37
 #define SPI_GETWORKAREA 0x0030
 
 /* System colours */

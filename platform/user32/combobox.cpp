@@ -411,6 +411,8 @@ LRESULT CALLBACK ComboEditProcedure(HWND handle, UINT message, WPARAM wParam, LP
 LRESULT CALLBACK ComboListProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND combo = reinterpret_cast<HWND>(GetWindowLongPtrA(handle, GWLP_USERDATA));
   switch (message) {
+    // A click on the dropped list leaves the dialog active, or the list would close.
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (combo == nullptr) return 0;

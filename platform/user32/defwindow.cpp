@@ -1,6 +1,9 @@
 // The default window procedure: what a window does with the messages its
 // own procedure leaves alone.
+#include <winlayer/display.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "dialog.h"
@@ -19,11 +22,13 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
       auto *create = reinterpret_cast<const CREATESTRUCTA *>(lParam);
       if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName))
         storeText(*window, create->lpszName);
+      if (window->parent == nullptr) winlayer::desktop::display().setTitle(handle, loadText(*window).c_str());
       return TRUE;
     }
     case WM_SETTEXT:
       storeText(*window, lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");
       if ((window->style & WS_CAPTION) == WS_CAPTION) invalidateFrame(handle);
+      if (window->parent == nullptr) winlayer::desktop::display().setTitle(handle, loadText(*window).c_str());
       return TRUE;
     case WM_GETTEXT: {
       if (wParam == 0 || lParam == 0) return 0;
@@ -115,6 +120,17 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
       SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
       SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_MOUSEWHEEL: {
+      // A window with a vertical bar scrolls three lines a notch; others hand
+      // the wheel to their parent.
+      if (!(window->style & WS_VSCROLL)) {
+        return window->parent != nullptr ? SendMessageA(window->parent, message, wParam, lParam) : 0;
+      }
+      const int notches = static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA;
+      for (int line = 0; line < 3 * std::abs(notches); ++line)
+        SendMessageA(handle, WM_VSCROLL, notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+      return 0;
+    }
     case WM_GETICON: return reinterpret_cast<LRESULT>(window->icons[wParam == ICON_BIG ? 1 : 0]);
     case WM_SETICON: {
       HICON &slot = window->icons[wParam == ICON_BIG ? 1 : 0];

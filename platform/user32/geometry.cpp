@@ -230,9 +230,12 @@ int WINAPI GetSystemMetrics(int index) {
     case SM_CYMENU: return 18;
     case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
     case SM_CXSMICON: case SM_CYSMICON: return 16;
+    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
     default: return 0;
   }
 }
+
+UINT WINAPI GetDoubleClickTime(void) { return 500; }
 
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT, PVOID value, UINT) {
   if (action == SPI_GETWORKAREA && value != nullptr) {

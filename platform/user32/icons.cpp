@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include <winlayer/display.h>
+
 #include "icons.h"
 #include "user32.h"
 
@@ -192,7 +194,9 @@ HICON loadIconOrCursor(HINSTANCE instance, LPCSTR name, bool cursor, int width, 
       return nullptr;
     }
     std::unique_ptr<Icon> system = cursor ? nullptr : systemIcon(id);
-    return keep(scaled(system ? *system : *builtIn(cursor), width, height));
+    std::unique_ptr<Icon> picture = scaled(system ? *system : *builtIn(cursor), width, height);
+    picture->systemId = id;
+    return keep(std::move(picture));
   }
   return loadFromResources(instance, name, cursor, width, height);
 }
@@ -206,6 +210,11 @@ const Icon *iconOf(HICON handle) {
 }
 
 }  // namespace winlayer::user32
+
+int winlayer::desktop::systemCursorId(HCURSOR cursor) {
+  const winlayer::user32::Icon *icon = winlayer::user32::iconOf(cursor);
+  return icon != nullptr && icon->cursor ? icon->systemId : 0;
+}
 
 using namespace winlayer::user32;
 

@@ -3,6 +3,8 @@
 // deepest window under the mouse gets the button, the focused one the key).
 #include <winlayer/display.h>
 
+#include <cstdlib>
+
 #include "controls.h"
 #include "menu.h"
 #include "window.h"
@@ -48,6 +50,37 @@ WPARAM buttonFlag(desktop::MouseButton button) {
   }
 }
 
+// A second press of the same button soon and near enough after the first is a
+// double click for windows whose class asks for them. The layer's own
+// controls take every press as a press.
+struct LastPress {
+  HWND window = nullptr;
+  desktop::MouseButton button = desktop::MouseButton::Left;
+  DWORD time = 0;
+  POINT point{};
+};
+
+bool isDoubleClick(HWND target, const desktop::InputEvent &event, LastPress &last) {
+  const DWORD now = GetTickCount();
+  const bool twice = last.window == target && last.button == event.button &&
+                     now - last.time <= GetDoubleClickTime() &&
+                     std::abs(event.point.x - last.point.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                     std::abs(event.point.y - last.point.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  WindowPtr window = windowOf(target);
+  const bool wanted = window && !window->windowClass->system && (window->windowClass->style & CS_DBLCLKS);
+  // A double click ends the pair: a third press starts a new one.
+  last = twice ? LastPress{} : LastPress{target, event.button, now, event.point};
+  return twice && wanted;
+}
+
+void routeWheel(const desktop::InputEvent &event, HWND top) {
+  if (!topLevelAcceptsInput(top)) return;
+  HWND focus = GetFocus();
+  HWND target = focus != nullptr && topLevelOf(focus) == top ? focus : top;
+  const WPARAM delta = static_cast<WORD>(static_cast<SHORT>(event.wheelDelta));
+  PostMessageA(target, WM_MOUSEWHEEL, delta << 16, MAKELPARAM(event.point.x, event.point.y));
+}
+
 void routeMouse(const desktop::InputEvent &event, HWND top) {
   SetCursorPos(event.point.x, event.point.y);
   if (!topLevelAcceptsInput(top)) return;  // a modal window's owner takes no clicks
@@ -62,7 +95,10 @@ void routeMouse(const desktop::InputEvent &event, HWND top) {
   if (down) {
     if (menuTakesClick(target)) return;
     closeDropDownsOutside(target);
-    if (activeOfThread() != top) SetActiveWindow(top);
+    const LRESULT activation =
+        callProcedure(top, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    if (activation != MA_NOACTIVATE && activation != MA_NOACTIVATEANDEAT && activeOfThread() != top)
+      SetActiveWindow(top);
   }
   const LPARAM onScreen = MAKELPARAM(event.point.x, event.point.y);
   RECT client{};
@@ -74,7 +110,11 @@ void routeMouse(const desktop::InputEvent &event, HWND top) {
   if (event.kind == desktop::InputKind::MouseMove) {
     PostMessageA(target, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
   } else if (inClient) {
-    PostMessageA(target, buttonMessage(event.button, down, true), held, MAKELPARAM(point.x, point.y));
+    static thread_local LastPress lastPress;
+    UINT message = buttonMessage(event.button, down, true);
+    // WM_xBUTTONDBLCLK follows WM_xBUTTONUP in each button's trio.
+    if (down && isDoubleClick(target, event, lastPress)) message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+    PostMessageA(target, message, held, MAKELPARAM(point.x, point.y));
   } else {
     const LRESULT hit = callProcedure(target, WM_NCHITTEST, 0, onScreen);
     PostMessageA(target, buttonMessage(event.button, down, false), static_cast<WPARAM>(hit), onScreen);
@@ -133,6 +173,7 @@ void routeInput(const desktop::InputEvent &event) {
     case desktop::InputKind::Activate:
       if (topLevelAcceptsInput(top)) SetActiveWindow(top);
       break;
+    case desktop::InputKind::Wheel: routeWheel(event, top); break;
   }
 }
 
@@ -144,7 +185,7 @@ void deliverInput(const InputEvent &event) {
   using namespace winlayer::user32;
   InputEvent routed = event;
   const bool mouse = event.kind == InputKind::MouseMove || event.kind == InputKind::MouseDown ||
-                     event.kind == InputKind::MouseUp;
+                     event.kind == InputKind::MouseUp || event.kind == InputKind::Wheel;
   if (routed.window == nullptr) routed.window = mouse ? topLevelAt(event.point) : activeTopLevel();
   routed.window = topLevelOf(routed.window);  // a child named by the driver stands for its window
   WindowPtr window = windowOf(routed.window);

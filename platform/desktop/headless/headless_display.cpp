@@ -14,9 +14,10 @@ void showWindow(HWND, bool) {}
 void restack(const HWND *, size_t) {}
 void present(HWND, const uint32_t *, int, int, const RECT &) {}
 void setCursor(HCURSOR) {}
+void setTitle(HWND, const char *) {}
 
 constexpr Display kHeadless{"headless", open,    createWindow, destroyWindow, moveWindow,
-                            showWindow, restack, present,      setCursor};
+                            showWindow, restack, present,      setCursor,     setTitle};
 
 }  // namespace
 

@@ -39,7 +39,7 @@
 
 namespace winlayer::desktop {
 
-enum class InputKind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Character, Close, Activate };
+enum class InputKind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Character, Close, Activate, Wheel };
 enum class MouseButton { Left, Right, Middle };
 
 struct InputEvent {
@@ -54,6 +54,8 @@ struct InputEvent {
   // it gives none (or the driver sends it as a Character event instead).
   // Character: the character typed (text that no single key gives).
   unsigned char character = 0;
+  // Wheel: the turn, in WHEEL_DELTA steps per notch, positive away from the user.
+  int wheelDelta = 0;
 };
 
 struct Display {
@@ -68,12 +70,17 @@ struct Display {
   void (*restack)(const HWND *topFirst, size_t count);
   void (*present)(HWND window, const uint32_t *pixels, int width, int height, const RECT &damage);
   void (*setCursor)(HCURSOR cursor);
+  // The window's title, in the ANSI code page, for the desktop's task bar.
+  void (*setTitle)(HWND window, const char *title);
 };
 
 // The display chosen at start-up.
 WINLAYER_EXPORT const Display &display();
 // Gives an event of the display to the layer (any thread).
 WINLAYER_EXPORT void deliverInput(const InputEvent &event);
+// The system cursor (IDC_* number) that a cursor handle shows, 0 for a
+// cursor of the program's own; any thread may ask.
+WINLAYER_EXPORT int systemCursorId(HCURSOR cursor);
 
 }  // namespace winlayer::desktop
 #endif

@@ -1,0 +1,214 @@
+// The SDL display on a virtual X server: what it shows is the layer's
+// surface, and a real X client's typing and clicking reach the controls.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winlayer/agent.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <testsupport/files.h>
+
+#include "x_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+sdltest::XServer *server = nullptr;
+
+// The server must be up, and the display chosen, before the first window.
+class XEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    server = new sdltest::XServer(1280, 1024);
+    setenv("WINLAYER_DISPLAY", "sdl", 1);
+  }
+  void TearDown() override {
+    delete server;
+    server = nullptr;
+  }
+};
+const auto *environment = ::testing::AddGlobalTestEnvironment(new XEnvironment);
+
+// Serves the calling thread's messages until `done` holds or time runs out.
+bool pumpUntil(const std::function<bool()> &done, HWND dialog = nullptr, int milliseconds = 5000) {
+  const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  while (Clock::now() < end) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (dialog != nullptr && IsDialogMessageA(dialog, &message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+INT_PTR CALLBACK greetingProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    for (const char *colour : {"Red", "Green", "Blue"})
+      SendDlgItemMessageA(dialog, 101, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(colour));
+    return TRUE;
+  }
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+    EndDialog(dialog, LOWORD(wParam));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+struct DialogCloser {
+  void operator()(HWND dialog) const { DestroyWindow(dialog); }
+};
+using Dialog = std::unique_ptr<std::remove_pointer_t<HWND>, DialogCloser>;
+
+Dialog openGreeting() {
+  HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), "GREETING", nullptr, greetingProcedure, 0);
+  ShowWindow(dialog, SW_SHOW);
+  UpdateWindow(dialog);
+  return Dialog(dialog);
+}
+
+POINT middleOf(HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+bool clickAt(POINT point) {
+  return sdltest::xdotool({"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y)}) &&
+         sdltest::xdotool({"click", "1"});
+}
+
+// The X window of a title, waited for until it is on screen.
+std::string xWindowNamed(const std::string &title) {
+  testsupport::TempDir folder;
+  const std::string out = folder.file("id");
+  const std::string command = "timeout 5 xdotool search --sync --onlyvisible --name '^" + title + "$' > " + out;
+  if (std::system(command.c_str()) != 0) return "";
+  std::string id = testsupport::readFile(out);
+  return id.substr(0, id.find('\n'));
+}
+
+// Waits until the X server shows this many windows (a new pop-up is mapped
+// a moment after the layer shows it).
+bool xShowsWindows(size_t count) {
+  testsupport::TempDir folder;
+  const std::string out = folder.file("ids");
+  const std::string command = "xdotool search --onlyvisible --classname . > " + out;
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  while (Clock::now() < end) {
+    if (std::system(command.c_str()) == 0) {
+      const std::string ids = testsupport::readFile(out);
+      if (static_cast<size_t>(std::count(ids.begin(), ids.end(), '\n')) >= count) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+testsupport::Picture headlessSnapshot(HWND window) {
+  testsupport::TempDir folder;
+  EXPECT_TRUE(winlayer::agent::saveSnapshot(window, folder.file("window.png")));
+  return testsupport::readPng(folder.file("window.png"));
+}
+
+bool screenShows(const testsupport::Picture &window, POINT at) {
+  const testsupport::Picture screen = sdltest::grabScreen();
+  if (screen.width < at.x + window.width || screen.height < at.y + window.height) return false;
+  for (int y = 0; y < window.height; ++y)
+    for (int x = 0; x < window.width; ++x)
+      if (screen.at(at.x + x, at.y + y) != window.at(x, y)) return false;
+  return true;
+}
+
+class SdlDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (server == nullptr || !server->running()) GTEST_SKIP() << "Xvfb did not start";
+  }
+};
+
+TEST_F(SdlDisplay, ShowsTheWindowSurfacePixelForPixel) {
+  Dialog dialog = openGreeting();
+  ASSERT_NE(dialog.get(), nullptr);
+  ASSERT_FALSE(xWindowNamed("Greeting").empty()) << "no X window with the dialog's title";
+  const testsupport::Picture expected = headlessSnapshot(dialog.get());
+  ASSERT_GT(expected.width, 0);
+  RECT place;
+  GetWindowRect(dialog.get(), &place);
+  EXPECT_TRUE(pumpUntil([&] { return screenShows(expected, {place.left, place.top}); }))
+      << "the X screen does not show the window's surface at " << place.left << "," << place.top;
+}
+
+TEST_F(SdlDisplay, TypedLatin1TextReachesTheFocusedEdit) {
+  Dialog dialog = openGreeting();
+  const std::string window = xWindowNamed("Greeting");
+  ASSERT_FALSE(window.empty());
+  SetFocus(GetDlgItem(dialog.get(), 100));
+  ASSERT_TRUE(sdltest::xdotool({"windowfocus", "--sync", window}));
+  ASSERT_TRUE(sdltest::xdotool({"type", "--delay", "20", "Grüße"}));
+  char typed[64] = "";
+  EXPECT_TRUE(pumpUntil(
+      [&] {
+        GetDlgItemTextA(dialog.get(), 100, typed, sizeof typed);
+        return std::string(typed) == "Gr\xFC\xDF"
+                                     "e";
+      },
+      dialog.get()))
+      << "the edit holds \"" << typed << "\"";
+}
+
+TEST_F(SdlDisplay, AClickedButtonEndsTheDialogWithItsId) {
+  std::thread person([] {
+    if (xWindowNamed("Greeting").empty()) return;
+    HWND dialog = FindWindowA(nullptr, "Greeting");
+    clickAt(middleOf(GetDlgItem(dialog, IDCANCEL)));
+  });
+  const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), "GREETING", nullptr, greetingProcedure, 0);
+  person.join();
+  EXPECT_EQ(result, IDCANCEL);
+}
+
+UINT chosenCommand = 0;
+LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) chosenCommand = LOWORD(wParam);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(SdlDisplay, AMenuItemIsChosenWithTheMouse) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = frameProcedure;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "SdlMenuFrame";
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  RegisterClassA(&windowClass);
+  HWND frame = CreateWindowExA(0, "SdlMenuFrame", "Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 320, 200,
+                               nullptr, LoadMenuA(GetModuleHandleA(nullptr), "MENUBAR"),
+                               GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(frame, nullptr);
+  UpdateWindow(frame);
+  ASSERT_FALSE(xWindowNamed("Menus").empty());
+  // "File" is the bar's first item, just below the caption.
+  POINT client{0, 0};
+  ClientToScreen(frame, &client);
+  ASSERT_TRUE(clickAt({client.x + 12, client.y - GetSystemMetrics(SM_CYMENU) / 2}));
+  HWND popup = nullptr;
+  ASSERT_TRUE(pumpUntil([&] { return (popup = FindWindowA("#32768", nullptr)) != nullptr; }));
+  ASSERT_TRUE(xShowsWindows(2)) << "the pop-up menu never appeared on the X screen";
+  RECT items;
+  GetWindowRect(popup, &items);
+  // "Exit" is the second of two items.
+  ASSERT_TRUE(clickAt({items.left + 20, items.top + (items.bottom - items.top) * 3 / 4}));
+  EXPECT_TRUE(pumpUntil([] { return chosenCommand == 201; })) << "chose " << chosenCommand;
+  DestroyWindow(frame);
+}
+
+}  // namespace
