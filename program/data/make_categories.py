@@ -306,7 +306,9 @@ def table(name, size, entries, bounded=False):
 
 
 def source(body):
-    return LICENCE + '#include "category_tables.h"\n\nnamespace vorlix {\n\n' + body + "\n}  // namespace vorlix\n"
+    # The tables keep the generator's layout, one entry a line.
+    return (LICENCE + '// clang-format off\n#include "category_tables.h"\n\nnamespace vorlix {\n\n' + body +
+            "\n}  // namespace vorlix\n")
 
 
 def outputs(wn):

@@ -18,6 +18,7 @@
 // advertising or publicity pertaining to distribution of the software and/or
 // database. Title to copyright in this software, database and any associated
 // documentation shall at all times remain with Princeton University.
+// clang-format off
 #include "category_tables.h"
 
 namespace vorlix {
