@@ -26,9 +26,9 @@ constexpr int kNone = 0;
 constexpr BYTE kSignature = 0x66;
 
 struct Node {
-    int parent;
-    int smaller;
-    int larger;
+  int parent;
+  int smaller;
+  int larger;
 };
 
 /* The compressor mirrors the first look-ahead bytes past the end so that
@@ -39,119 +39,125 @@ Node tree[kWindowSize + 1];
 int wrap(int position) { return position & kWindowMask; }
 
 void storeByte(int position, BYTE byte) {
-    window[position] = byte;
-    if (position < kLookAhead) window[position + kWindowSize] = byte;
+  window[position] = byte;
+  if (position < kLookAhead) window[position + kWindowSize] = byte;
 }
 
 /* The new node takes the old one's parent link. Node 0 stands for "none" yet
    receives a parent here like any slot, and deleting position 0 later follows
    that link: match choices, and so the coded bytes, depend on it. */
 void contractNode(int oldNode, int newNode) {
-    int parent = tree[oldNode].parent;
-    tree[newNode].parent = parent;
-    if (tree[parent].larger == oldNode) tree[parent].larger = newNode;
-    else tree[parent].smaller = newNode;
-    tree[oldNode].parent = kNone;
+  int parent = tree[oldNode].parent;
+  tree[newNode].parent = parent;
+  if (tree[parent].larger == oldNode)
+    tree[parent].larger = newNode;
+  else
+    tree[parent].smaller = newNode;
+  tree[oldNode].parent = kNone;
 }
 
 void replaceNode(int oldNode, int newNode) {
-    int parent = tree[oldNode].parent;
-    if (tree[parent].smaller == oldNode) tree[parent].smaller = newNode;
-    else tree[parent].larger = newNode;
-    tree[newNode] = tree[oldNode];
-    tree[tree[newNode].smaller].parent = newNode;
-    tree[tree[newNode].larger].parent = newNode;
-    tree[oldNode].parent = kNone;
+  int parent = tree[oldNode].parent;
+  if (tree[parent].smaller == oldNode)
+    tree[parent].smaller = newNode;
+  else
+    tree[parent].larger = newNode;
+  tree[newNode] = tree[oldNode];
+  tree[tree[newNode].smaller].parent = newNode;
+  tree[tree[newNode].larger].parent = newNode;
+  tree[oldNode].parent = kNone;
 }
 
 int findNextNode(int node) {
-    int next = tree[node].smaller;
-    while (tree[next].larger != kNone) next = tree[next].larger;
-    return next;
+  int next = tree[node].smaller;
+  while (tree[next].larger != kNone) next = tree[next].larger;
+  return next;
 }
 
 void deleteString(int p) {
-    if (tree[p].parent == kNone) return;
-    if (tree[p].larger == kNone) {
-        contractNode(p, tree[p].smaller);
-    } else if (tree[p].smaller == kNone) {
-        contractNode(p, tree[p].larger);
-    } else {
-        int replacement = findNextNode(p);
-        deleteString(replacement);
-        replaceNode(p, replacement);
-    }
+  if (tree[p].parent == kNone) return;
+  if (tree[p].larger == kNone) {
+    contractNode(p, tree[p].smaller);
+  } else if (tree[p].smaller == kNone) {
+    contractNode(p, tree[p].larger);
+  } else {
+    int replacement = findNextNode(p);
+    deleteString(replacement);
+    replaceNode(p, replacement);
+  }
 }
 
 /* Enters the string at p; the longest match found on the way (the last one
    met among equals) goes to matchPosition. */
 int insertString(int p, int &matchPosition) {
-    if (p == 0) return 0;
-    int test = tree[kRoot].larger;
-    int bestLength = 0;
-    for (;;) {
-        int delta;
-        const int i = compress::commonPrefix(window + p, window + test, 0, kLookAhead, delta);
-        if (i >= bestLength) {
-            bestLength = i;
-            matchPosition = test;
-        }
-        if (i >= kLookAhead) {
-            replaceNode(test, p);
-            return bestLength;
-        }
-        int &child = delta >= 0 ? tree[test].larger : tree[test].smaller;
-        if (child == kNone) {
-            child = p;
-            tree[p] = Node{test, kNone, kNone};
-            return bestLength;
-        }
-        test = child;
+  if (p == 0) return 0;
+  int test = tree[kRoot].larger;
+  int bestLength = 0;
+  for (;;) {
+    int delta;
+    const int i = compress::commonPrefix(window + p, window + test, 0, kLookAhead, delta);
+    if (i >= bestLength) {
+      bestLength = i;
+      matchPosition = test;
     }
+    if (i >= kLookAhead) {
+      replaceNode(test, p);
+      return bestLength;
+    }
+    int &child = delta >= 0 ? tree[test].larger : tree[test].smaller;
+    if (child == kNone) {
+      child = p;
+      tree[p] = Node{test, kNone, kNone};
+      return bestLength;
+    }
+    test = child;
+  }
 }
 
 }  // namespace
 
 int VRXCompress_lzss(const BYTE *source, BYTE *dest, int len) {
-    compress::BitWriter out;
-    out.start(dest);
-    out.putByte(kSignature);
-    std::memset(window, 0, sizeof window);
-    std::memset(tree, 0, sizeof tree);
+  compress::BitWriter out;
+  out.start(dest);
+  out.putByte(kSignature);
+  std::memset(window, 0, sizeof window);
+  std::memset(tree, 0, sizeof tree);
 
-    int current = 1;
-    int lookAhead = 0;
-    int nextInput = 0;
-    while (lookAhead < kLookAhead && nextInput < len) storeByte(current + lookAhead++, source[nextInput++]);
-    tree[kRoot].larger = current;
-    tree[current] = Node{kRoot, kNone, kNone};
-    int matchLength = 0;
-    int matchPosition = 0;
+  int current = 1;
+  int lookAhead = 0;
+  int nextInput = 0;
+  while (lookAhead < kLookAhead && nextInput < len) storeByte(current + lookAhead++, source[nextInput++]);
+  tree[kRoot].larger = current;
+  tree[current] = Node{kRoot, kNone, kNone};
+  int matchLength = 0;
+  int matchPosition = 0;
 
-    while (lookAhead > 0) {
-        if (matchLength > lookAhead) matchLength = lookAhead;
-        int replaceCount;
-        if (matchLength <= kBreakEven) {
-            out.putBits((1u << 8) | window[current], 9);
-            replaceCount = 1;
-        } else {
-            out.putBits((static_cast<unsigned>(matchPosition) << kLengthBits) | (matchLength - kBreakEven - 1),
-                        1 + kIndexBits + kLengthBits);
-            replaceCount = matchLength;
-        }
-        for (int i = 0; i < replaceCount; ++i) {
-            int incoming = wrap(current + kLookAhead);
-            deleteString(incoming);
-            if (nextInput < len) storeByte(incoming, source[nextInput++]);
-            else --lookAhead;
-            current = wrap(current + 1);
-            if (lookAhead > 0) matchLength = insertString(current, matchPosition);
-        }
+  while (lookAhead > 0) {
+    if (matchLength > lookAhead) matchLength = lookAhead;
+    int replaceCount;
+    if (matchLength <= kBreakEven) {
+      out.putBits((1u << 8) | window[current], 9);
+      replaceCount = 1;
+    } else {
+      out.putBits((static_cast<unsigned>(matchPosition) << kLengthBits) | (matchLength - kBreakEven - 1),
+                  1 + kIndexBits + kLengthBits);
+      replaceCount = matchLength;
     }
-    out.putBits(0, 1 + kIndexBits);
-    out.putBits(0, 24);
-    out.publish();
-    return static_cast<int>(out.written);
+    for (int i = 0; i < replaceCount; ++i) {
+      int incoming = wrap(current + kLookAhead);
+      deleteString(incoming);
+      if (nextInput < len)
+        storeByte(incoming, source[nextInput++]);
+      else
+        --lookAhead;
+      current = wrap(current + 1);
+      if (lookAhead > 0) matchLength = insertString(current, matchPosition);
+    }
+  }
+  out.putBits(0, 1 + kIndexBits);
+  out.putBits(0, 24);
+  out.publish();
+  return static_cast<int>(out.written);
 }
 
 namespace {
@@ -161,75 +167,73 @@ namespace {
    slot p repeats the output at a fixed distance back. Slots never written
    hold zeros. */
 void copyFromWindow(BYTE *dest, size_t count, unsigned position, unsigned length) {
-    size_t distance = (count + 1 - position) & kWindowMask;
-    if (distance == 0) distance = kWindowSize;
-    if (distance <= count) {
-        compress::repeatBytes(dest + count, distance, length);
-        return;
-    }
-    for (unsigned i = 0; i < length; ++i, ++count) dest[count] = count >= distance ? dest[count - distance] : 0;
+  size_t distance = (count + 1 - position) & kWindowMask;
+  if (distance == 0) distance = kWindowSize;
+  if (distance <= count) {
+    compress::repeatBytes(dest + count, distance, length);
+    return;
+  }
+  for (unsigned i = 0; i < length; ++i, ++count) dest[count] = count >= distance ? dest[count - distance] : 0;
 }
 
 constexpr unsigned kLongestToken = 1 + kIndexBits + kLengthBits;
 
 int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity) {
-    if (sourceLength == 0 || source[0] != kSignature) return -1;
-    compress::BitReader in;
-    in.start(source + 1, sourceLength - 1);
-    size_t count = 0;
-    int result = -1;
-    for (;;) {
-        /* Whole tokens at once while the input and the room allow. Every
+  if (sourceLength == 0 || source[0] != kSignature) return -1;
+  compress::BitReader in;
+  in.start(source + 1, sourceLength - 1);
+  size_t count = 0;
+  int result = -1;
+  for (;;) {
+    /* Whole tokens at once while the input and the room allow. Every
            token of a complete stream is followed by at least the end token and
            its 24 zero bits, so the three bytes looked at are there even when
            the length of the input is not known. */
-        if (in.remaining >= 3 && capacity - count >= kLookAhead) {
-            const uint32_t token = in.peekBits<3>(kLongestToken);
-            if (token >> (kIndexBits + kLengthBits)) {
-                in.skipBits(9);
-                dest[count++] = static_cast<BYTE>(token >> (kLongestToken - 9));
-                continue;
-            }
-            const unsigned position = token >> kLengthBits;
-            if (position == 0) {
-                in.skipBits(1 + kIndexBits);
-                result = static_cast<int>(count);
-                break;
-            }
-            in.skipBits(kLongestToken);
-            const unsigned length = (token & ((1u << kLengthBits) - 1)) + kBreakEven + 1;
-            copyFromWindow(dest, count, position, length);
-            count += length;
-            continue;
-        }
-        if (in.getBit()) {
-            unsigned byte = in.getBits(8);
-            if (in.failed || count == capacity) break;
-            dest[count++] = static_cast<BYTE>(byte);
-            continue;
-        }
-        unsigned position = in.getBits(kIndexBits);
-        if (in.failed) break;
-        if (position == 0) {
-            result = static_cast<int>(count);
-            break;
-        }
-        unsigned length = in.getBits(kLengthBits) + kBreakEven + 1;
-        if (in.failed || capacity - count < length) break;
-        copyFromWindow(dest, count, position, length);
-        count += length;
+    if (in.remaining >= 3 && capacity - count >= kLookAhead) {
+      const uint32_t token = in.peekBits<3>(kLongestToken);
+      if (token >> (kIndexBits + kLengthBits)) {
+        in.skipBits(9);
+        dest[count++] = static_cast<BYTE>(token >> (kLongestToken - 9));
+        continue;
+      }
+      const unsigned position = token >> kLengthBits;
+      if (position == 0) {
+        in.skipBits(1 + kIndexBits);
+        result = static_cast<int>(count);
+        break;
+      }
+      in.skipBits(kLongestToken);
+      const unsigned length = (token & ((1u << kLengthBits) - 1)) + kBreakEven + 1;
+      copyFromWindow(dest, count, position, length);
+      count += length;
+      continue;
     }
-    in.publish();
-    return result;
+    if (in.getBit()) {
+      unsigned byte = in.getBits(8);
+      if (in.failed || count == capacity) break;
+      dest[count++] = static_cast<BYTE>(byte);
+      continue;
+    }
+    unsigned position = in.getBits(kIndexBits);
+    if (in.failed) break;
+    if (position == 0) {
+      result = static_cast<int>(count);
+      break;
+    }
+    unsigned length = in.getBits(kLengthBits) + kBreakEven + 1;
+    if (in.failed || capacity - count < length) break;
+    copyFromWindow(dest, count, position, length);
+    count += length;
+  }
+  in.publish();
+  return result;
 }
 
 }  // namespace
 
 int compress::expandLzss(const BYTE *source, int sourceLength, BYTE *dest, int destCapacity) {
-    if (sourceLength < 0 || destCapacity < 0) return -1;
-    return expand(source, static_cast<size_t>(sourceLength), dest, static_cast<size_t>(destCapacity));
+  if (sourceLength < 0 || destCapacity < 0) return -1;
+  return expand(source, static_cast<size_t>(sourceLength), dest, static_cast<size_t>(destCapacity));
 }
 
-int VRXExpand_lzss(const BYTE *source, BYTE *dest) {
-    return expand(source, SIZE_MAX, dest, SIZE_MAX);
-}
+int VRXExpand_lzss(const BYTE *source, BYTE *dest) { return expand(source, SIZE_MAX, dest, SIZE_MAX); }

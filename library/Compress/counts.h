@@ -11,15 +11,15 @@ namespace compress {
 
 /* Adds one to each of `count` counts, four at a time. */
 inline void addOneToEach(uint32_t *counts, size_t count) {
-    using Four = uint32_t __attribute__((vector_size(16)));
-    size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        Four four;
-        std::memcpy(&four, counts + i, sizeof four);
-        four += 1;
-        std::memcpy(counts + i, &four, sizeof four);
-    }
-    for (; i < count; ++i) ++counts[i];
+  using Four = uint32_t __attribute__((vector_size(16)));
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Four four;
+    std::memcpy(&four, counts + i, sizeof four);
+    four += 1;
+    std::memcpy(counts + i, &four, sizeof four);
+  }
+  for (; i < count; ++i) ++counts[i];
 }
 
 }  // namespace compress

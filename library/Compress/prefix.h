@@ -11,26 +11,26 @@ namespace compress {
 /* The first index in [from, limit) where a and b differ, or limit; `difference`
    gets a[i] - b[i] there (0 at limit). Relies on little-endian loads. */
 inline int commonPrefix(const unsigned char *a, const unsigned char *b, int from, int limit, int &difference) {
-    int i = from;
-    for (; i + 8 <= limit; i += 8) {
-        uint64_t x;
-        uint64_t y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y) {
-            i += __builtin_ctzll(x ^ y) >> 3;
-            difference = a[i] - b[i];
-            return i;
-        }
+  int i = from;
+  for (; i + 8 <= limit; i += 8) {
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) {
+      i += __builtin_ctzll(x ^ y) >> 3;
+      difference = a[i] - b[i];
+      return i;
     }
-    for (; i < limit; ++i) {
-        if (a[i] != b[i]) {
-            difference = a[i] - b[i];
-            return i;
-        }
+  }
+  for (; i < limit; ++i) {
+    if (a[i] != b[i]) {
+      difference = a[i] - b[i];
+      return i;
     }
-    difference = 0;
-    return limit;
+  }
+  difference = 0;
+  return limit;
 }
 
 }  // namespace compress

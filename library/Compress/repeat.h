@@ -10,15 +10,15 @@
 namespace compress {
 
 inline void copyEight(unsigned char *to, const unsigned char *from) {
-    uint64_t bytes;
-    std::memcpy(&bytes, from, 8);
-    std::memcpy(to, &bytes, 8);
+  uint64_t bytes;
+  std::memcpy(&bytes, from, 8);
+  std::memcpy(to, &bytes, 8);
 }
 
 inline void copySixteen(unsigned char *to, const unsigned char *from) {
-    unsigned char bytes[16];
-    std::memcpy(bytes, from, 16);
-    std::memcpy(to, bytes, 16);
+  unsigned char bytes[16];
+  std::memcpy(bytes, from, 16);
+  std::memcpy(to, bytes, 16);
 }
 
 /* Writes `length` bytes at `to`, each equal to the byte `distance` before it,
@@ -26,24 +26,24 @@ inline void copySixteen(unsigned char *to, const unsigned char *from) {
    copy would. Eight bytes at a time where the distance allows; never writes
    past to + length. */
 inline void repeatBytes(unsigned char *to, size_t distance, size_t length) {
-    const unsigned char *from = to - distance;
-    if (distance >= 8 && length >= 8) {
-        size_t done = 0;
-        for (; done + 8 <= length; done += 8) copyEight(to + done, from + done);
-        // The last eight again: their sources were all written by now.
-        if (done < length) copyEight(to + length - 8, from + length - 8);
-        return;
-    }
-    if (distance >= length && length >= 4) {
-        uint32_t head;
-        uint32_t tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + length - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + length - 4, &tail, 4);
-        return;
-    }
-    for (size_t i = 0; i < length; ++i) to[i] = from[i];
+  const unsigned char *from = to - distance;
+  if (distance >= 8 && length >= 8) {
+    size_t done = 0;
+    for (; done + 8 <= length; done += 8) copyEight(to + done, from + done);
+    // The last eight again: their sources were all written by now.
+    if (done < length) copyEight(to + length - 8, from + length - 8);
+    return;
+  }
+  if (distance >= length && length >= 4) {
+    uint32_t head;
+    uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + length - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + length - 4, &tail, 4);
+    return;
+  }
+  for (size_t i = 0; i < length; ++i) to[i] = from[i];
 }
 
 }  // namespace compress

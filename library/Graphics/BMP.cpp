@@ -46,7 +46,8 @@ struct RowWriter {
       row[pixel] = static_cast<BYTE>(value);
     } else {
       BYTE &at = row[pixel / 2];
-      at = (pixel & 1) ? static_cast<BYTE>((at & 0xF0) | (value & 0x0F)) : static_cast<BYTE>((at & 0x0F) | (value << 4));
+      at =
+          (pixel & 1) ? static_cast<BYTE>((at & 0xF0) | (value & 0x0F)) : static_cast<BYTE>((at & 0x0F) | (value << 4));
     }
     ++pixel;
   }
@@ -81,7 +82,7 @@ void readRunLengthRow(FILE *file, RowWriter writer) {
 }
 
 struct BmpHeader {
-  int width;        // as stored, before rounding
+  int width;  // as stored, before rounding
   int height;
   int depth;
   unsigned compression;
@@ -103,7 +104,8 @@ BYTE *toSixteen(BYTE *block, int width, int height, int depth, BYTE *palette) {
 // The top-down block of the file's rows, or null when the header is unusable.
 BYTE *readPixels(FILE *file, const BmpHeader &header, int rowBytes) {
   const auto fileRow = static_cast<long>(((header.width * header.depth + 31) / 32) * 4);
-  auto *block = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, static_cast<SIZE_T>(rowBytes) * header.height));
+  auto *block =
+      static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, static_cast<SIZE_T>(rowBytes) * header.height));
   if (block == nullptr) return nullptr;
   if (std::fseek(file, static_cast<long>(header.dataOffset), SEEK_SET) != 0) {
     GlobalFree(block);
@@ -139,9 +141,9 @@ WHANDLE *VRXReadBMP(const char *path) {
               static_cast<int>(readWord(raw + 28)), readDword(raw + 30), readDword(raw + 10)};
     // Rows are taken bottom-up; a top-down (negative) height is refused.
     usable = header.width > 0 && header.width <= maxSide && header.height > 0 && supportedDepth(header.depth) &&
-             header.compression <= 3 && (header.compression == 0 || header.compression == 3 ||
-                                         (header.compression == 1 && header.depth == 8) ||
-                                         (header.compression == 2 && header.depth == 4));
+             header.compression <= 3 &&
+             (header.compression == 0 || header.compression == 3 || (header.compression == 1 && header.depth == 8) ||
+              (header.compression == 2 && header.depth == 4));
   }
   BYTE palette[768] = {};
   if (usable && header.depth >= 2 && header.depth <= 8) {

@@ -149,8 +149,7 @@ void loadPalette(const GifFileType *gif) {
 BYTE *readRecords(GifFileType *gif) {
   const int screenWidth = gif->SWidth;
   const int screenHeight = gif->SHeight;
-  if (!vrx::filePictureFits(screenWidth, screenHeight))
-    return nullptr;
+  if (!vrx::filePictureFits(screenWidth, screenHeight)) return nullptr;
   auto *block =
       static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, static_cast<SIZE_T>(screenWidth) * screenHeight));
   if (block == nullptr)

@@ -94,8 +94,8 @@ WHANDLE *decode(FILE *file) {
   // start on a 32-byte boundary past the cache, which makes reading them back
   // at once several times slower: the row starts one byte further on.
   constexpr size_t offBoundary = 1;
-  auto *room = static_cast<JSAMPLE *>(codec.mem->alloc_large(
-      reinterpret_cast<j_common_ptr>(&codec), JPOOL_IMAGE, static_cast<size_t>(width) * 4 + offBoundary));
+  auto *room = static_cast<JSAMPLE *>(codec.mem->alloc_large(reinterpret_cast<j_common_ptr>(&codec), JPOOL_IMAGE,
+                                                             static_cast<size_t>(width) * 4 + offBoundary));
   JSAMPROW rgbx = room + offBoundary;
   while (codec.output_scanline < codec.output_height) {
     BYTE *out = bottom - stride * codec.output_scanline;

@@ -18,9 +18,9 @@ constexpr char module[] = "Graphics/pcx";
 constexpr int headerBytes = 128;
 
 // Version 3 files carry no palette: the 16 colours of the classic display adapter.
-constexpr BYTE defaultPalette[48] = {0,   0,   0,   0,   0,   170, 0,   170, 0,   0,   170, 170, 170, 0,   0,   170,
-                                     0,   170, 170, 85,  0,   170, 170, 170, 85,  85,  85,  85,  85,  255, 85,  255,
-                                     85,  85,  255, 255, 255, 85,  85,  255, 85,  255, 255, 255, 85,  255, 255, 255};
+constexpr BYTE defaultPalette[48] = {0,  0,   0,   0,   0,   170, 0,   170, 0,  0,   170, 170, 170, 0,   0,   170,
+                                     0,  170, 170, 85,  0,   170, 170, 170, 85, 85,  85,  85,  85,  255, 85,  255,
+                                     85, 85,  255, 255, 255, 85,  85,  255, 85, 255, 255, 255, 85,  255, 255, 255};
 
 void warn(const char *function, int line, const char *message) {
   VRXWarningex(module, line, function, message, static_cast<int>(GetLastError()));
@@ -123,8 +123,7 @@ WHANDLE *VRXReadPCX(const char *path) {
   const int rowBytes = width * depth / 8;
   const bool usable = xSize > 0 && height > 0 &&
                       (planes == 1 ? bits == 1 || bits == 4 || bits == 8 || bits == 24 : depth == 24) &&
-                      lineBytes >= (planes == 3 ? width : rowBytes) &&
-                      vrx::filePictureFits(width, height);
+                      lineBytes >= (planes == 3 ? width : rowBytes) && vrx::filePictureFits(width, height);
   BYTE *block = usable ? decode(file, height, lineBytes, planes, rowBytes) : nullptr;
   std::fclose(file);
   if (block == nullptr) return nullptr;

@@ -123,8 +123,8 @@ VECTOR void unpackBgrVector(const BYTE *words, BYTE *pixels, size_t count) {
     const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(words + 2 * done));
     BYTE *out = pixels + 3 * done;
     for (int half = 0; half < 2; ++half) {
-      const __m128i c = half == 0 ? _mm_unpacklo_epi16(eight, _mm_setzero_si128())
-                                  : _mm_unpackhi_epi16(eight, _mm_setzero_si128());
+      const __m128i c =
+          half == 0 ? _mm_unpacklo_epi16(eight, _mm_setzero_si128()) : _mm_unpackhi_epi16(eight, _mm_setzero_si128());
       const __m128i lanes = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_slli_epi32(c, 3), _mm_set1_epi32(0xF8)),
                                                       _mm_and_si128(_mm_slli_epi32(c, 6), _mm_set1_epi32(0xF800))),
                                          _mm_and_si128(_mm_slli_epi32(c, 9), _mm_set1_epi32(0xF80000)));
@@ -210,8 +210,7 @@ WIDE void packGreyWide(const BYTE *pixels, BYTE *words, size_t count) {
       sums[half] = _mm256_add_epi16(parts, _mm256_srli_si256(parts, 8));
     }
     const __m256i total = _mm256_permute4x64_epi64(_mm256_unpacklo_epi64(sums[0], sums[1]), kQuartersInOrder);
-    const __m256i grey =
-        _mm256_srli_epi16(_mm256_mulhi_epu16(total, _mm256_set1_epi16(static_cast<short>(0xAAAB))), 1);
+    const __m256i grey = _mm256_srli_epi16(_mm256_mulhi_epu16(total, _mm256_set1_epi16(static_cast<short>(0xAAAB))), 1);
     const __m256i packed = _mm256_mullo_epi16(_mm256_srli_epi16(grey, 3), _mm256_set1_epi16(0x0421));
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(words + 2 * done), packed);
   }
@@ -239,8 +238,7 @@ WIDE void unpackBgrWide(const BYTE *words, BYTE *pixels, size_t count) {
     }
     // In order, so that each store's four junk bytes are overwritten by the next.
     BYTE *out = pixels + 3 * done;
-    for (int four = 0; four < 4; ++four)
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 12 * four), fours[four]);
+    for (int four = 0; four < 4; ++four) _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 12 * four), fours[four]);
   }
   unpackBgrVector(words + 2 * done, pixels + 3 * done, count - done);
 }

@@ -67,9 +67,7 @@ constexpr std::array<std::array<BYTE, 16>, 256> eightPixelsOfEachByte() {
 }
 
 // A 16-bit result block with its spare row; the input goes.
-BYTE *newWordBlock(int64_t pixels, int width) {
-  return vrx::allocatePixels((pixels + width) * 2, true);
-}
+BYTE *newWordBlock(int64_t pixels, int width) { return vrx::allocatePixels((pixels + width) * 2, true); }
 
 BYTE *shrinkTo(BYTE *block, int64_t bytes) {
   HGLOBAL moved = GlobalReAlloc(block, static_cast<SIZE_T>(bytes ? bytes : 1), GMEM_MOVEABLE);
@@ -110,7 +108,8 @@ BYTE *VRXSwapRB24(BYTE *block, int width, int height) {
 }
 
 BYTE *VRXConvertBitmap16To24(BYTE *block, int width, int height) {
-  const int64_t pixels = begin({"VRXConvertBitmap16To24", 205, "VRXConvertBitmap16to24", 233}, block, width, height, 32);
+  const int64_t pixels =
+      begin({"VRXConvertBitmap16To24", 205, "VRXConvertBitmap16to24", 233}, block, width, height, 32);
   if (pixels < 0) return nullptr;
   BYTE *result = vrx::allocatePixels((pixels + width) * 3, false);
   if (result == nullptr) return nullptr;

@@ -29,15 +29,9 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
       InitCommonControls();
       VRXResetInternal();
       return TRUE;
-    case DLL_PROCESS_DETACH:
-      countProcess(-1);
-      break;
-    case DLL_THREAD_ATTACH:
-      ++threadCount;
-      break;
-    case DLL_THREAD_DETACH:
-      --threadCount;
-      break;
+    case DLL_PROCESS_DETACH: countProcess(-1); break;
+    case DLL_THREAD_ATTACH: ++threadCount; break;
+    case DLL_THREAD_DETACH: --threadCount; break;
   }
   return FALSE;
 }

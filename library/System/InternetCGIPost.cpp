@@ -16,8 +16,8 @@ namespace {
 constexpr long kPageWithoutLength = 5120;
 
 bool keptAsIs(unsigned char byte) {
-  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-         byte == '=' || byte == '+' || byte == '?' || byte == '&';
+  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte == '=' ||
+         byte == '+' || byte == '?' || byte == '&';
 }
 
 bool isBreakOrBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }

@@ -57,8 +57,8 @@ int VRXInternetSetPassword(const char *user, const char *password) {
 
 void VRXInternetOptions(void) {
   if (VRXOptions[0] == 0) return;
-  const DWORD options[6] = {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_CONNECT_RETRIES,
-                            INTERNET_OPTION_SEND_TIMEOUT,    INTERNET_OPTION_RECEIVE_TIMEOUT,
+  const DWORD options[6] = {INTERNET_OPTION_CONNECT_TIMEOUT,   INTERNET_OPTION_CONNECT_RETRIES,
+                            INTERNET_OPTION_SEND_TIMEOUT,      INTERNET_OPTION_RECEIVE_TIMEOUT,
                             INTERNET_OPTION_DATA_SEND_TIMEOUT, INTERNET_OPTION_DATA_RECEIVE_TIMEOUT};
   for (int at = 0; at < 6; ++at) InternetSetOptionA(VRXhOpen, options[at], &VRXOptions[at], sizeof(DWORD));
 }

@@ -26,9 +26,9 @@ void releaseSharedHandles();
 bool openConnection(const char *host, const Report &openFailed, const Report &connectFailed);
 
 // The body length the answer announces (0 to kMaxBodyBytes), or one of these.
-inline constexpr long kNoLength = -1;          // no Content-Length
-inline constexpr long kUnusableLength = -2;    // malformed, negative or past kMaxBodyBytes
-inline constexpr long kConflictingLength = -3; // two that differ: the body's end is unknown
+inline constexpr long kNoLength = -1;           // no Content-Length
+inline constexpr long kUnusableLength = -2;     // malformed, negative or past kMaxBodyBytes
+inline constexpr long kConflictingLength = -3;  // two that differ: the body's end is unknown
 long announcedLength(HINTERNET request);
 
 // Reads until `size` bytes arrived or the body ended; the count, or -1 when

@@ -15,8 +15,7 @@ constexpr int counters = 768;
 
 DWORD *allocateCounters(int line, const char *name) {
   auto *block = static_cast<DWORD *>(GlobalAlloc(GPTR, counters * sizeof(DWORD)));
-  if (block == nullptr)
-    VRXErrorex(module, line, name, "Not enough memory error", static_cast<int>(GetLastError()));
+  if (block == nullptr) VRXErrorex(module, line, name, "Not enough memory error", static_cast<int>(GetLastError()));
   return block;
 }
 
@@ -60,8 +59,8 @@ void VRXDPSmoothHistogram(DWORD *histogram) {
   GlobalFree(work);
 }
 
-void VRXDPHistogramEqualization(WHANDLE *handle, float scale, float percent1, float percent2, float percent3,
-                                int flags, DWORD *histogram) {
+void VRXDPHistogramEqualization(WHANDLE *handle, float scale, float percent1, float percent2, float percent3, int flags,
+                                DWORD *histogram) {
   if (handle == nullptr) return;
   VRXAjustPalette24(handle);
   if (handle->bm->bmBitsPixel != 24) return;

@@ -70,8 +70,8 @@ int nearest(Colours &colours, const int point[3], int scale) {
     if (bound >= bestDistance) break;
     int distance = 0;
     for (int axis = 0; axis < 3; ++axis) {
-      const int d = scale == 1 ? colours.colour[index][axis] - point[axis]
-                               : colours.colour[index][axis] / 8 - (point[axis] >> 3);
+      const int d =
+          scale == 1 ? colours.colour[index][axis] - point[axis] : colours.colour[index][axis] / 8 - (point[axis] >> 3);
       distance += d * d;
     }
     if (distance < bestDistance) {

@@ -58,9 +58,7 @@ INT_PTR CALLBACK consoleDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
       showLog(dialog);
       return 0;  // the dialog's own painting follows
     case WM_CLOSE:
-    case WM_DESTROY:
-      VRXConsoleClose();
-      return 1;
+    case WM_DESTROY: VRXConsoleClose(); return 1;
   }
   return 0;
 }

@@ -21,9 +21,9 @@ HWND VRXInitWin(const char *class_name, int x, int y, int width, int height, WND
   vrx::fillMainWindowClass(VRXwndc, classStyle, proc, class_name, loadReports);
   if (RegisterClassExA(&VRXwndc) == 0)
     VRXErrorex(module, lineNotRegistered, "VRXInitWin", "Can't register DodUR class", static_cast<int>(GetLastError()));
-  HWND window = CreateWindowExA(0, class_name, class_name, WS_OVERLAPPEDWINDOW, vrx::placement(x), vrx::placement(y),
-                                vrx::placement(width), vrx::placement(height), nullptr, nullptr, VRXCurrentInstance,
-                                nullptr);
+  HWND window =
+      CreateWindowExA(0, class_name, class_name, WS_OVERLAPPEDWINDOW, vrx::placement(x), vrx::placement(y),
+                      vrx::placement(width), vrx::placement(height), nullptr, nullptr, VRXCurrentInstance, nullptr);
   if (window == nullptr)
     VRXErrorex(module, lineNotCreated, "VRXWinInit", "Can't create DodUR window", static_cast<int>(GetLastError()));
   ShowWindow(window, SW_SHOW);

@@ -129,8 +129,7 @@ WHANDLE *VRXDupWhandle(WHANDLE *source) {
 
 WHANDLE *VRXCpyWhandle(WHANDLE *source) {
   if (source == nullptr) {
-    VRXWarningex(module, lineCopyNull, "VRXCpyWhandle", "Be carefull ! You tryied to copy a NULL handle",
-                 lastError());
+    VRXWarningex(module, lineCopyNull, "VRXCpyWhandle", "Be carefull ! You tryied to copy a NULL handle", lastError());
     return nullptr;
   }
   // The new handle consumes its initial rows: hand it the source's picture

@@ -99,11 +99,7 @@ void VRXBltCopyOpaque(HWND window, WHANDLE *handle, int sourceX, int sourceY, in
   ReleaseDC(window, VRXhDC);
 }
 
-int VRXBltClrBlack(HWND window, int x, int y, int width, int height) {
-  return fillBlack(window, x, y, width, height);
-}
+int VRXBltClrBlack(HWND window, int x, int y, int width, int height) { return fillBlack(window, x, y, width, height); }
 
 // Paints black as well: callers rely on this long-standing behaviour.
-int VRXBltClrWhite(HWND window, int x, int y, int width, int height) {
-  return fillBlack(window, x, y, width, height);
-}
+int VRXBltClrWhite(HWND window, int x, int y, int width, int height) { return fillBlack(window, x, y, width, height); }

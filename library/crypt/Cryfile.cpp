@@ -98,8 +98,8 @@ CryHeader *VRXLoadCRY(const char *path, HWND owner) {
 }
 
 int VRXSaveCRY(const char *path, const CryHeader *header, HWND owner) {
-  const bool described = header != nullptr && header->storedLength >= 0 &&
-                         (header->storedLength == 0 || header->data != nullptr);
+  const bool described =
+      header != nullptr && header->storedLength >= 0 && (header->storedLength == 0 || header->data != nullptr);
   if (path == nullptr || !described || !writeArchive(path, *header, header->data)) {
     warn(owner, kSaveFailed);
     return -1;

@@ -88,8 +88,7 @@ bool protect(const CryptoboxKey &key, BYTE *&work, LONG &stored) {
 
 }  // namespace
 
-CryHeader *VRXCryptoboxing(CryHeader *header, CryptoboxKey *key, const char *source, const char *archive,
-                           HWND owner) {
+CryHeader *VRXCryptoboxing(CryHeader *header, CryptoboxKey *key, const char *source, const char *archive, HWND owner) {
   if (header == nullptr || key == nullptr || source == nullptr) return header;
   const int size = VRXFilesize(source);
   if (size <= 0) {
@@ -116,8 +115,8 @@ CryHeader *VRXCryptoboxing(CryHeader *header, CryptoboxKey *key, const char *sou
 
   header->largestOutput = 0;
   LONG stored = size;
-  const bool done = compress(*key, work, stored, header->largestOutput) &&
-                    (key->protection == 0 || protect(*key, work, stored));
+  const bool done =
+      compress(*key, work, stored, header->largestOutput) && (key->protection == 0 || protect(*key, work, stored));
   if (!done) {
     GlobalFree(work);
     warn(owner, kNotEnoughMemory);

@@ -21,9 +21,9 @@ LONG getLong(const BYTE *at) {
 }
 
 // The nine flags from offset 4, in file order.
-LONG CryptoboxKey::*const kFlags[] = {&CryptoboxKey::ahuff,      &CryptoboxKey::lzw15v,   &CryptoboxKey::reserved12,
-                                      &CryptoboxKey::lzss,       &CryptoboxKey::protection, &CryptoboxKey::checksum,
-                                      &CryptoboxKey::bufcrypt,   &CryptoboxKey::des,      &CryptoboxKey::uuencode};
+LONG CryptoboxKey::*const kFlags[] = {&CryptoboxKey::ahuff,    &CryptoboxKey::lzw15v,     &CryptoboxKey::reserved12,
+                                      &CryptoboxKey::lzss,     &CryptoboxKey::protection, &CryptoboxKey::checksum,
+                                      &CryptoboxKey::bufcrypt, &CryptoboxKey::des,        &CryptoboxKey::uuencode};
 
 }  // namespace
 

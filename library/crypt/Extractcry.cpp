@@ -71,8 +71,7 @@ const char *expand(const CryptoboxKey &key, const CryHeader &header, BYTE *&data
 
 }  // namespace
 
-BYTE *VRXExtractCRY(CryHeader *header, const CryptoboxKey *key, const char *archive, const char *output,
-                    HWND owner) {
+BYTE *VRXExtractCRY(CryHeader *header, const CryptoboxKey *key, const char *archive, const char *output, HWND owner) {
   if (!keyLoaded()) {
     MessageBoxA(owner, kLoadKeyFirst, "Info", MB_OK | MB_ICONWARNING);
     return nullptr;

@@ -29,12 +29,15 @@ bool keyLoaded() { return loaded; }
 
 // Every stage but adaptive Huffman; the key text is 69 bytes without a zero.
 CryptoboxKey VRXVORLIX0 = {
-    {0, 0, 0, 0}, 0, 1, 1, 1, 1, 1, 1, 1, 1, {},
-    {'\x53', '\x0F', '\x23', '\xF5', '\xD3', '\x4F', '\x1F', '\x06', '\xFF', '\x05', '\x71', '\x29', '\xE0', '\x01',
-     '\xA3', '\xC4', '\x5C', '\xAC', '\xED', '\x78', '\x54', '\xC9', '\xC3', '\xEA', '\xF6', '\xE4', '\x4D', '\x7C',
-     '\xB8', '\xED', '\x96', '\xE5', '\x94', '\xE7', '\x60', '\x8E', '\xB4', '\x3A', '\x98', '\x36', '\xE4', '\x73',
-     '\xEA', '\x9F', '\xD4', '\x02', '\x03', '\x82', '\x07', '\x63', '\x8F', '\x5E', '\xFA', '\xE7', '\x06', '\x06',
-     '\x61', '\x0E', '\x1C', '\xBA', '\x80', '\xFA', '\x44', '\x5F', '\x7F', '\x28', '\x03', '\xB5', '\xE6'}};
+    {0, 0, 0, 0}, 0, 1, 1, 1, 1, 1, 1, 1, 1, {}, {'\x53', '\x0F', '\x23', '\xF5', '\xD3', '\x4F', '\x1F', '\x06',
+                                                  '\xFF', '\x05', '\x71', '\x29', '\xE0', '\x01', '\xA3', '\xC4',
+                                                  '\x5C', '\xAC', '\xED', '\x78', '\x54', '\xC9', '\xC3', '\xEA',
+                                                  '\xF6', '\xE4', '\x4D', '\x7C', '\xB8', '\xED', '\x96', '\xE5',
+                                                  '\x94', '\xE7', '\x60', '\x8E', '\xB4', '\x3A', '\x98', '\x36',
+                                                  '\xE4', '\x73', '\xEA', '\x9F', '\xD4', '\x02', '\x03', '\x82',
+                                                  '\x07', '\x63', '\x8F', '\x5E', '\xFA', '\xE7', '\x06', '\x06',
+                                                  '\x61', '\x0E', '\x1C', '\xBA', '\x80', '\xFA', '\x44', '\x5F',
+                                                  '\x7F', '\x28', '\x03', '\xB5', '\xE6'}};
 
 CryptoboxKey *VRXLoadKey(const char *path) {
   if (path == nullptr) return nullptr;

@@ -33,10 +33,10 @@ void VRXmdc_encrypt(const BYTE *in, BYTE *out, const BYTE *key) {
   BYTE a[kHalf], t[kHalf], u[kHalf];
   std::memcpy(a, in, kHalf);
   std::memcpy(t, in + kHalf, kHalf);
-  mixRound(a, key, t);                 // T = B ^ F(A, K1)
+  mixRound(a, key, t);  // T = B ^ F(A, K1)
   std::memcpy(u, a, kHalf);
-  mixRound(t, key + kKeyPart, u);      // U = A ^ F(T, K2)
-  mixRound(u, key, t);                 // V = T ^ F(U, K1)
+  mixRound(t, key + kKeyPart, u);  // U = A ^ F(T, K2)
+  mixRound(u, key, t);             // V = T ^ F(U, K1)
   std::memcpy(out, t, kHalf);
   std::memcpy(out + kHalf, u, kHalf);
 }
@@ -45,10 +45,10 @@ void VRXmdc_decrypt(const BYTE *in, BYTE *out, const BYTE *key) {
   BYTE t[kHalf], u[kHalf], a[kHalf];
   std::memcpy(t, in, kHalf);
   std::memcpy(u, in + kHalf, kHalf);
-  mixRound(u, key, t);                 // T = V ^ F(U, K1)
+  mixRound(u, key, t);  // T = V ^ F(U, K1)
   std::memcpy(a, u, kHalf);
-  mixRound(t, key + kKeyPart, a);      // A = U ^ F(T, K2)
-  mixRound(a, key, t);                 // B = T ^ F(A, K1)
+  mixRound(t, key + kKeyPart, a);  // A = U ^ F(T, K2)
+  mixRound(a, key, t);             // B = T ^ F(A, K1)
   std::memcpy(out, a, kHalf);
   std::memcpy(out + kHalf, t, kHalf);
 }

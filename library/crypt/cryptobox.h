@@ -24,7 +24,8 @@ inline constexpr const char *kLoadFailed = "Error while loading";
 inline constexpr const char *kNotCryptobox = "Not a Cryptobox file format";
 inline constexpr const char *kLoadKeyFirst = "You must load the KEY first !";
 inline constexpr const char *kBadCrc = "BAD CRC !";
-inline constexpr const char *kBadKey = "BAD KEY !\r\nThis file was not Cryptoboxed\r\nwith this key... Try another One...";
+inline constexpr const char *kBadKey =
+    "BAD KEY !\r\nThis file was not Cryptoboxed\r\nwith this key... Try another One...";
 inline constexpr const char *kBadKeyLzw =
     "BAD KEY !\r\nThis file was not Cryptoboxed\r\nwith this key->.. Try another One...";
 inline constexpr const char *kSizeMismatch = "Error while UnCryptoboxing!";

@@ -12,8 +12,7 @@ namespace vrx::des {
 constexpr int kScheduleWords = 32;
 
 void makeSchedule(const unsigned char key[8], uint32_t schedule[kScheduleWords]);
-void cryptBlock(const unsigned char in[8], unsigned char out[8], const uint32_t schedule[kScheduleWords],
-                bool encrypt);
+void cryptBlock(const unsigned char in[8], unsigned char out[8], const uint32_t schedule[kScheduleWords], bool encrypt);
 
 }  // namespace vrx::des
 

@@ -26,7 +26,8 @@ void reset() {
 
 void absorb(const unsigned char *input, size_t length) {
   size_t filled = (context.bitCount[0] >> 3) & 63;
-  const uint64_t bits = (static_cast<uint64_t>(context.bitCount[1]) << 32 | context.bitCount[0]) + (uint64_t{length} << 3);
+  const uint64_t bits =
+      (static_cast<uint64_t>(context.bitCount[1]) << 32 | context.bitCount[0]) + (uint64_t{length} << 3);
   context.bitCount[0] = static_cast<uint32_t>(bits);
   context.bitCount[1] = static_cast<uint32_t>(bits >> 32);
 

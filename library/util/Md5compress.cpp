@@ -20,7 +20,7 @@ inline uint32_t littleEndianWord(const unsigned char *bytes) {
 }  // namespace
 
 #define VRX_MD5_STEP(f, a, b, c, d, word, constant, shift) \
-  a += f(b, c, d) + (word) + (constant);                  \
+  a += f(b, c, d) + (word) + (constant);                   \
   a = rotateLeft(a, shift) + b
 
 void compress(uint32_t state[4], const unsigned char block[64]) {

@@ -89,7 +89,8 @@ LRESULT CALLBACK ProgressProcedure(HWND handle, UINT message, WPARAM wParam, LPA
       if (lParam != 0) *reinterpret_cast<PBRANGE *>(lParam) = PBRANGE{progress->low, progress->high};
       return wParam ? progress->low : progress->high;
     case PBM_SETPOS: return moveTo(handle, *progress, static_cast<int>(wParam));
-    case PBM_DELTAPOS: return moveTo(handle, *progress, static_cast<long long>(progress->position) + static_cast<int>(wParam));
+    case PBM_DELTAPOS:
+      return moveTo(handle, *progress, static_cast<long long>(progress->position) + static_cast<int>(wParam));
     case PBM_GETPOS: return progress->position;
     case PBM_SETSTEP: {
       const int previous = progress->step;

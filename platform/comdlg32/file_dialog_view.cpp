@@ -122,8 +122,10 @@ void FileDialogView::listFolder() {
     const std::string name = entry->path().filename().string();
     if (name.empty() || name[0] == '.') continue;
     std::error_code kind;
-    if (entry->is_directory(kind)) folders.push_back("[" + name + "]");
-    else if (matchesAny(name, patterns)) files.push_back(name);
+    if (entry->is_directory(kind))
+      folders.push_back("[" + name + "]");
+    else if (matchesAny(name, patterns))
+      files.push_back(name);
   }
   auto byName = [](const std::string &a, const std::string &b) { return strcasecmp(a.c_str(), b.c_str()) < 0; };
   std::sort(folders.begin(), folders.end(), byName);

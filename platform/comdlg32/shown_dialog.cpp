@@ -22,8 +22,8 @@ std::vector<WORD> buildTemplate(const std::string &caption, const Fields &fields
     const short y = static_cast<short>(8 + row * kRowHeight);
     const auto &field = fields[static_cast<size_t>(row)];
     out.item(SS_LEFT, 7, static_cast<short>(y + 2), 60, 8, 0xFFFF, kStaticClass, field.first);
-    out.item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 70, y, kWidth - 77, 12,
-             static_cast<WORD>(kFieldIdBase + row), kEditClass, field.second);
+    out.item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 70, y, kWidth - 77, 12, static_cast<WORD>(kFieldIdBase + row),
+             kEditClass, field.second);
   }
   const short buttons = static_cast<short>(height - 20);
   out.item(BS_DEFPUSHBUTTON | WS_TABSTOP, kWidth - 114, buttons, 50, 14, IDOK, kButtonClass, "OK");

@@ -10,8 +10,7 @@
 
 namespace winlayer::comdlg {
 
-constexpr WORD kButtonClass = 0x80, kEditClass = 0x81, kStaticClass = 0x82, kListBoxClass = 0x83,
-               kComboBoxClass = 0x85;
+constexpr WORD kButtonClass = 0x80, kEditClass = 0x81, kStaticClass = 0x82, kListBoxClass = 0x83, kComboBoxClass = 0x85;
 
 struct TemplateWriter {
   std::vector<WORD> words;

@@ -57,7 +57,8 @@ class Surface final : public IDirectDrawSurface {
     *description = description_;
     if (area) {
       if (area->left < 0 || area->top < 0 || area->left >= area->right || area->top >= area->bottom ||
-          static_cast<DWORD>(area->right) > description_.dwWidth || static_cast<DWORD>(area->bottom) > description_.dwHeight)
+          static_cast<DWORD>(area->right) > description_.dwWidth ||
+          static_cast<DWORD>(area->bottom) > description_.dwHeight)
         return DDERR_INVALIDRECT;
       size_t offset = static_cast<size_t>(area->top) * description_.lPitch +
                       static_cast<size_t>(area->left) * (description_.ddpfPixelFormat.dwRGBBitCount / 8);
@@ -125,7 +126,8 @@ class DirectDraw final : public IDirectDraw {
     describePixels(description.ddpfPixelFormat, bits);
     uint64_t rowBytes = (uint64_t{description.dwWidth} * bits / 8 + 3) & ~uint64_t{3};
     if (description.dwFlags & DDSD_PITCH) {
-      if (description.lPitch <= 0 || static_cast<uint64_t>(description.lPitch) < uint64_t{description.dwWidth} * bits / 8)
+      if (description.lPitch <= 0 ||
+          static_cast<uint64_t>(description.lPitch) < uint64_t{description.dwWidth} * bits / 8)
         return DDERR_INVALIDPARAMS;
       rowBytes = static_cast<uint64_t>(description.lPitch);
     }
@@ -136,8 +138,10 @@ class DirectDraw final : public IDirectDraw {
     description.dwFlags |= DDSD_PITCH | DDSD_PIXELFORMAT;
     auto *surface = new Surface(description);
     // Memory handed over in lpSurface is used as it is; otherwise the surface has its own.
-    if (description.lpSurface) description.dwFlags |= DDSD_LPSURFACE;
-    else surface->own(static_cast<size_t>(bytes));
+    if (description.lpSurface)
+      description.dwFlags |= DDSD_LPSURFACE;
+    else
+      surface->own(static_cast<size_t>(bytes));
     *result = surface;
     return DD_OK;
   }

@@ -49,16 +49,19 @@ int surfaceDepthFor(int bitsPerPixel) {
 void syncSectionToSurface(Bitmap &bitmap) {
   if (bitmap.sectionBits.empty()) return;
   DibLayout layout;
-  if (!parseDib(reinterpret_cast<const BITMAPINFO *>(bitmap.sectionInfo.data()), DIB_RGB_COLORS, nullptr, layout)) return;
+  if (!parseDib(reinterpret_cast<const BITMAPINFO *>(bitmap.sectionInfo.data()), DIB_RGB_COLORS, nullptr, layout))
+    return;
   dibToSurface(layout, bitmap.sectionBits.data(), 0, layout.height, bitmap.surface);
 }
 
 void syncSurfaceToSection(Bitmap &bitmap) {
   if (bitmap.sectionBits.empty()) return;
   DibLayout layout;
-  if (!parseDib(reinterpret_cast<const BITMAPINFO *>(bitmap.sectionInfo.data()), DIB_RGB_COLORS, nullptr, layout)) return;
+  if (!parseDib(reinterpret_cast<const BITMAPINFO *>(bitmap.sectionInfo.data()), DIB_RGB_COLORS, nullptr, layout))
+    return;
   for (int row = 0; row < layout.height; ++row)
-    writeDibRow(layout, bitmap.sectionBits.data(), row, bitmap.surface.pixels.data() + static_cast<size_t>(row) * layout.width);
+    writeDibRow(layout, bitmap.sectionBits.data(), row,
+                bitmap.surface.pixels.data() + static_cast<size_t>(row) * layout.width);
 }
 
 }  // namespace winlayer::gdi
@@ -121,13 +124,11 @@ HBITMAP WINAPI CreateDIBitmap(HDC dcHandle, const BITMAPINFOHEADER *header, DWOR
   bool initialise = (init & CBM_INIT) && bits;
   if (initialise && !parseDib(info, usage, dc, layout)) return nullptr;
   Bitmap *bitmap = newBitmap(header->biWidth, static_cast<int>(height), 0, 0);
-  if (bitmap && initialise)
-    dibToSurface(layout, static_cast<const uint8_t *>(bits), 0, layout.height, bitmap->surface);
+  if (bitmap && initialise) dibToSurface(layout, static_cast<const uint8_t *>(bits), 0, layout.height, bitmap->surface);
   return bitmap;
 }
 
-HBITMAP WINAPI CreateDIBSection(HDC dcHandle, const BITMAPINFO *info, UINT usage, void **bits, HANDLE section,
-                                DWORD) {
+HBITMAP WINAPI CreateDIBSection(HDC dcHandle, const BITMAPINFO *info, UINT usage, void **bits, HANDLE section, DWORD) {
   GDI_LOCK;
   if (bits) *bits = nullptr;
   DibLayout layout;
@@ -185,8 +186,7 @@ int WINAPI SetDIBits(HDC dcHandle, HBITMAP handle, UINT start, UINT lines, const
   return count;
 }
 
-int WINAPI GetDIBits(HDC dcHandle, HBITMAP handle, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
-                     UINT usage) {
+int WINAPI GetDIBits(HDC dcHandle, HBITMAP handle, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage) {
   GDI_LOCK;
   auto *bitmap = static_cast<Bitmap *>(lookup(handle, Kind::Bitmap));
   if (!bitmap || !info || !dcFromHandle(dcHandle)) {
@@ -207,8 +207,8 @@ int WINAPI GetDIBits(HDC dcHandle, HBITMAP handle, UINT start, UINT lines, LPVOI
     header.biPlanes = 1;
     header.biBitCount = static_cast<WORD>(depth == 24 ? 32 : depth);
     header.biCompression = BI_RGB;
-    header.biSizeImage = static_cast<DWORD>(((static_cast<size_t>(surface.width) * header.biBitCount + 31) / 32) * 4 *
-                                            surface.height);
+    header.biSizeImage =
+        static_cast<DWORD>(((static_cast<size_t>(surface.width) * header.biBitCount + 31) / 32) * 4 * surface.height);
     return surface.height;
   }
   if (usage != DIB_RGB_COLORS) {

@@ -53,8 +53,10 @@ bool transfer(DeviceContext &dc, int x, int y, int width, int height, const Sour
     int s = identity ? offset : nearestSource(offset, width, sourceWidth);
     if (mirrorX) s = sourceWidth - 1 - s;
     int column = sourceX + s;
-    if (!source || column < 0 || column >= source->width) column = -1;
-    else first = std::min(first, column), last = std::max(last, column);
+    if (!source || column < 0 || column >= source->width)
+      column = -1;
+    else
+      first = std::min(first, column), last = std::max(last, column);
     sourceColumn[i] = column;
   }
   std::vector<uint32_t> line(source && last >= first ? last - first + 1 : 0);
@@ -129,8 +131,8 @@ bool needsSource(DWORD rop) { return ropUsesSource(ropCode(rop)); }
 
 using namespace winlayer::gdi;
 
-BOOL WINAPI StretchBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle, int sourceX,
-                       int sourceY, int sourceWidth, int sourceHeight, DWORD rop) {
+BOOL WINAPI StretchBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle, int sourceX, int sourceY,
+                       int sourceWidth, int sourceHeight, DWORD rop) {
   GDI_LOCK;
   DeviceContext *dest = dcFromHandle(destHandle);
   DeviceContext *source = needsSource(rop) ? dcFromHandle(sourceHandle) : nullptr;

@@ -254,8 +254,8 @@ int WINAPI GetClipBox(HDC dc, LPRECT rect) {
     POINT shift = toSurface(d, 0, 0);
     if (rect) {
       *rect = clip;
-      if (clip.right > clip.left) *rect = RECT{clip.left - shift.x, clip.top - shift.y, clip.right - shift.x,
-                                               clip.bottom - shift.y};
+      if (clip.right > clip.left)
+        *rect = RECT{clip.left - shift.x, clip.top - shift.y, clip.right - shift.x, clip.bottom - shift.y};
     }
     return clip.right > clip.left ? SIMPLEREGION : NULLREGION;
   });

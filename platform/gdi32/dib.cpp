@@ -10,9 +10,8 @@
 namespace winlayer::gdi {
 namespace {
 
-constexpr uint32_t kVgaColors[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                     0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                     0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+constexpr uint32_t kVgaColors[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                                     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 int lowestBit(uint32_t mask) {
   int shift = 0;
@@ -73,12 +72,13 @@ bool parseDib(const BITMAPINFO *info, UINT usage, const DeviceContext *dc, DibLa
   int64_t height = header.biHeight;
   int bits = header.biBitCount;
   bool validDepth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-  bool validCompression = header.biCompression == BI_RGB || (header.biCompression == BI_BITFIELDS && (bits == 16 || bits == 32));
+  bool validCompression =
+      header.biCompression == BI_RGB || (header.biCompression == BI_BITFIELDS && (bits == 16 || bits == 32));
   if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > 1024 || header.biPlanes != 1 || !validDepth ||
       !validCompression || height == INT32_MIN || !sizeAllowed(header.biWidth, height < 0 ? -height : height) ||
       (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) {
     SetLastError(header.biCompression == BI_RLE8 || header.biCompression == BI_RLE4 ? ERROR_NOT_SUPPORTED
-                                                                                   : ERROR_INVALID_PARAMETER);
+                                                                                    : ERROR_INVALID_PARAMETER);
     return false;
   }
   layout.width = header.biWidth;
@@ -170,9 +170,11 @@ void readDibRow(const DibLayout &layout, const uint8_t *bits, int row, int x, in
       for (int c = 0; c < 3; ++c) shifts[c] = lowestBit(layout.masks[c]), widths[c] = bitWidth(layout.masks[c]);
       for (int i = 0; i < count; ++i) {
         const uint8_t *p = line + static_cast<size_t>(x + i) * bytes;
-        uint32_t v = bytes == 2 ? uint32_t(p[0] | (p[1] << 8)) : uint32_t(p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24));
+        uint32_t v = bytes == 2 ? uint32_t(p[0] | (p[1] << 8))
+                                : uint32_t(p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24));
         out[i] = (channel(v, layout.masks[0], shifts[0], widths[0]) << 16) |
-                 (channel(v, layout.masks[1], shifts[1], widths[1]) << 8) | channel(v, layout.masks[2], shifts[2], widths[2]);
+                 (channel(v, layout.masks[1], shifts[1], widths[1]) << 8) |
+                 channel(v, layout.masks[2], shifts[2], widths[2]);
       }
       return;
     }
@@ -228,12 +230,8 @@ void writeDibRow(const DibLayout &layout, uint8_t *bits, int row, const uint32_t
   for (int x = 0; x < layout.width; ++x) {
     uint32_t rgb = in[x];
     switch (layout.bitCount) {
-      case 32:
-        line[x * 4] = rgb & 0xFF, line[x * 4 + 1] = rgb >> 8 & 0xFF, line[x * 4 + 2] = rgb >> 16 & 0xFF;
-        break;
-      case 24:
-        line[x * 3] = rgb & 0xFF, line[x * 3 + 1] = rgb >> 8 & 0xFF, line[x * 3 + 2] = rgb >> 16 & 0xFF;
-        break;
+      case 32: line[x * 4] = rgb & 0xFF, line[x * 4 + 1] = rgb >> 8 & 0xFF, line[x * 4 + 2] = rgb >> 16 & 0xFF; break;
+      case 24: line[x * 3] = rgb & 0xFF, line[x * 3 + 1] = rgb >> 8 & 0xFF, line[x * 3 + 2] = rgb >> 16 & 0xFF; break;
       case 16: {
         uint16_t v = static_cast<uint16_t>(((rgb >> 9) & 0x7C00) | ((rgb >> 6) & 0x03E0) | ((rgb >> 3) & 0x1F));
         line[x * 2] = v & 0xFF, line[x * 2 + 1] = v >> 8;

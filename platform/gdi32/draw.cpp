@@ -245,14 +245,20 @@ BOOL WINAPI DrawEdge(HDC handle, LPRECT rect, UINT edge, UINT flags) {
   bool flat = flags & (BF_FLAT | BF_MONO);
   UINT outer = edge & BDR_OUTER, inner = edge & BDR_INNER;
   if (outer) {
-    if (flat) edgeRing(*dc, r, flags, (flags & BF_MONO) ? kDarkShadow : kShadow, (flags & BF_MONO) ? kDarkShadow : kShadow);
-    else if (outer & BDR_RAISEDOUTER) edgeRing(*dc, r, flags, kLight, kDarkShadow);
-    else edgeRing(*dc, r, flags, kShadow, kHighlight);
+    if (flat)
+      edgeRing(*dc, r, flags, (flags & BF_MONO) ? kDarkShadow : kShadow, (flags & BF_MONO) ? kDarkShadow : kShadow);
+    else if (outer & BDR_RAISEDOUTER)
+      edgeRing(*dc, r, flags, kLight, kDarkShadow);
+    else
+      edgeRing(*dc, r, flags, kShadow, kHighlight);
   }
   if (inner) {
-    if (flat) edgeRing(*dc, r, flags, kFace, kFace);
-    else if (inner & BDR_RAISEDINNER) edgeRing(*dc, r, flags, kHighlight, kShadow);
-    else edgeRing(*dc, r, flags, kDarkShadow, kLight);
+    if (flat)
+      edgeRing(*dc, r, flags, kFace, kFace);
+    else if (inner & BDR_RAISEDINNER)
+      edgeRing(*dc, r, flags, kHighlight, kShadow);
+    else
+      edgeRing(*dc, r, flags, kDarkShadow, kLight);
   }
   if (flags & BF_MIDDLE) fillWithColor(*dc, r.left, r.top, r.right, r.bottom, kFace);
   if (flags & BF_ADJUST) *rect = r;

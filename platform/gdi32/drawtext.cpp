@@ -123,16 +123,20 @@ int WINAPI DrawTextA(HDC handle, LPCSTR text, int length, LPRECT rect, UINT form
     return totalHeight;
   }
   int y = rect->top;
-  if (single && (format & DT_VCENTER)) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-  else if (single && (format & DT_BOTTOM)) y = rect->bottom - lineHeight;
+  if (single && (format & DT_VCENTER))
+    y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+  else if (single && (format & DT_BOTTOM))
+    y = rect->bottom - lineHeight;
   UINT savedAlign = dc->state.textAlign;
   dc->state.textAlign = TA_LEFT | TA_TOP;
   UINT options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
   for (const Line &line : lines) {
     int width = textWidth(*face, line.text.data(), static_cast<int>(line.text.size()));
     int x = rect->left;
-    if (format & DT_CENTER) x = rect->left + (boxWidth - width) / 2;
-    else if (format & DT_RIGHT) x = rect->right - width;
+    if (format & DT_CENTER)
+      x = rect->left + (boxWidth - width) / 2;
+    else if (format & DT_RIGHT)
+      x = rect->right - width;
     drawTextRun(*dc, x, y, options, rect, line.text.data(), static_cast<int>(line.text.size()), nullptr);
     if (line.underlined >= 0) {
       int before = textWidth(*face, line.text.data(), line.underlined);

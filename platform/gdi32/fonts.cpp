@@ -32,10 +32,10 @@ struct SizedFace {
 namespace {
 
 // Characters 0x80-0x9F of the system code page; the rest is Latin-1.
-constexpr uint16_t kCodePageHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr uint16_t kCodePageHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 uint32_t unicodeOf(unsigned char character) {
   return character >= 0x80 && character < 0xA0 ? kCodePageHigh[character - 0x80] : character;
@@ -46,10 +46,10 @@ struct Substitute {
   const char *installed;
 };
 constexpr Substitute kSubstitutes[] = {
-    {"MS Sans Serif", "Liberation Sans"}, {"MS Shell Dlg", "Liberation Sans"}, {"Arial", "Liberation Sans"},
-    {"Helvetica", "Liberation Sans"},     {"System", "Liberation Sans"},       {"Small Fonts", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"}, {"MS Serif", "Liberation Serif"}, {"Times", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},   {"Courier", "Liberation Mono"},      {"Fixedsys", "Liberation Mono"},
+    {"MS Sans Serif", "Liberation Sans"},    {"MS Shell Dlg", "Liberation Sans"}, {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},        {"System", "Liberation Sans"},       {"Small Fonts", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"}, {"MS Serif", "Liberation Serif"},    {"Times", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},      {"Courier", "Liberation Mono"},      {"Fixedsys", "Liberation Mono"},
     {"Terminal", "Liberation Mono"},
 };
 
@@ -118,7 +118,7 @@ int emPixelsFor(FT_Face face, LONG height) {
   // A positive height is the cell height: ascent plus descent.
   const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   int cell = os2 && os2->usWinAscent + os2->usWinDescent > 0 ? os2->usWinAscent + os2->usWinDescent
-                                                              : face->ascender - face->descender;
+                                                             : face->ascender - face->descender;
   if (cell <= 0) cell = face->units_per_EM;
   int pixels = static_cast<int>(std::lround(double(std::min<LONG>(height, 2048)) * face->units_per_EM / cell));
   return std::max(1, pixels);
@@ -174,7 +174,8 @@ SizedFace *faceFor(const LOGFONTA &font) {
   int width = 0;
   const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   if (font.lfWidth > 0 && os2 && os2->xAvgCharWidth > 0)
-    width = static_cast<int>(std::lround(double(std::min<LONG>(font.lfWidth, 2048)) * face->units_per_EM / os2->xAvgCharWidth));
+    width = static_cast<int>(
+        std::lround(double(std::min<LONG>(font.lfWidth, 2048)) * face->units_per_EM / os2->xAvgCharWidth));
   if (FT_Set_Pixel_Sizes(face, width, em) != 0) return nullptr;
   double scale = double(em) / face->units_per_EM;
   FaceMetrics &m = sized->metrics;
@@ -184,7 +185,8 @@ SizedFace *faceFor(const LOGFONTA &font) {
   m.ascent = static_cast<int>(std::lround(ascentUnits * scale));
   m.descent = static_cast<int>(std::lround(descentUnits * scale));
   double xScale = width ? double(width) / face->units_per_EM : scale;
-  m.averageWidth = static_cast<int>(std::lround((os2 && os2->xAvgCharWidth ? os2->xAvgCharWidth : face->max_advance_width / 2) * xScale));
+  m.averageWidth = static_cast<int>(
+      std::lround((os2 && os2->xAvgCharWidth ? os2->xAvgCharWidth : face->max_advance_width / 2) * xScale));
   m.maxWidth = static_cast<int>(std::lround(face->max_advance_width * xScale));
   m.fixedPitch = FT_IS_FIXED_WIDTH(face);
   m.underlinePosition = std::max(1, static_cast<int>(std::lround(-face->underline_position * scale)));

@@ -10,8 +10,8 @@
 namespace winlayer::gdi {
 
 struct Glyph {
-  int left = 0;     // from the pen position to the bitmap's left edge
-  int top = 0;      // from the baseline up to the bitmap's top row
+  int left = 0;  // from the pen position to the bitmap's left edge
+  int top = 0;   // from the baseline up to the bitmap's top row
   int width = 0;
   int height = 0;
   int advance = 0;

@@ -116,8 +116,8 @@ struct DeviceContext : Object {
   DeviceContext() : Object(Kind::DC) {}
   enum class Type { Surface, Memory, Printer } type = Type::Surface;
   Surface *surface = nullptr;
-  POINT origin{0, 0};  // surface position of logical (0, 0)
-  RECT bounds{0, 0, 0, 0};  // surface area the DC may touch
+  POINT origin{0, 0};        // surface position of logical (0, 0)
+  RECT bounds{0, 0, 0, 0};   // surface area the DC may touch
   Bitmap *bitmap = nullptr;  // memory DCs
   Printer *printer = nullptr;
   bool paletteBackground = false;

@@ -92,8 +92,8 @@ void writePage(Printer &printer) {
   int stride = cairo_image_surface_get_stride(image);
   cairo_surface_flush(image);
   for (int y = 0; y < kPageHeight; ++y)
-    std::memcpy(data + static_cast<size_t>(y) * stride, printer.page.pixels.data() + static_cast<size_t>(y) * kPageWidth,
-                kPageWidth * 4);
+    std::memcpy(data + static_cast<size_t>(y) * stride,
+                printer.page.pixels.data() + static_cast<size_t>(y) * kPageWidth, kPageWidth * 4);
   cairo_surface_mark_dirty(image);
   cairo_t *cr = cairo_create(printer.pdf);
   cairo_scale(cr, 72.0 / kPrinterDpi, 72.0 / kPrinterDpi);
@@ -111,14 +111,16 @@ int WINAPI StartDocA(HDC handle, const DOCINFOA *info) {
   Printer *printer = printerOf(handle);
   if (!printer || printer->pdf) return SP_ERROR;
   printer->documentPath = info && info->lpszOutput ? info->lpszOutput : printer->outputPath;
-  printer->pdf = cairo_pdf_surface_create(printer->documentPath.c_str(), kPageWidth * 72.0 / kPrinterDpi, kPageHeight * 72.0 / kPrinterDpi);
+  printer->pdf = cairo_pdf_surface_create(printer->documentPath.c_str(), kPageWidth * 72.0 / kPrinterDpi,
+                                          kPageHeight * 72.0 / kPrinterDpi);
   if (cairo_surface_status(printer->pdf) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(printer->pdf);
     printer->pdf = nullptr;
     SetLastError(ERROR_ACCESS_DENIED);
     return SP_ERROR;
   }
-  if (info && info->lpszDocName) cairo_pdf_surface_set_metadata(printer->pdf, CAIRO_PDF_METADATA_TITLE, info->lpszDocName);
+  if (info && info->lpszDocName)
+    cairo_pdf_surface_set_metadata(printer->pdf, CAIRO_PDF_METADATA_TITLE, info->lpszDocName);
   return ++printer->jobs;
 }
 

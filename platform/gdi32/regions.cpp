@@ -4,7 +4,9 @@
 namespace winlayer::gdi {
 namespace {
 
-int regionKind(const RECT &rect) { return rect.left < rect.right && rect.top < rect.bottom ? SIMPLEREGION : NULLREGION; }
+int regionKind(const RECT &rect) {
+  return rect.left < rect.right && rect.top < rect.bottom ? SIMPLEREGION : NULLREGION;
+}
 
 RECT normalized(int left, int top, int right, int bottom) {
   RECT rect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};

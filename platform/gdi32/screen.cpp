@@ -25,8 +25,8 @@ Settings makeSettings(int width, int height, int bits) {
 Settings fromEnvironment() {
   const char *text = std::getenv("WINLAYER_SCREEN");
   int width = 0, height = 0, bits = 0;
-  if (text && std::sscanf(text, "%dx%dx%d", &width, &height, &bits) == 3 && width > 0 && height > 0 &&
-      width <= 16384 && height <= 16384 && validDepth(bits))
+  if (text && std::sscanf(text, "%dx%dx%d", &width, &height, &bits) == 3 && width > 0 && height > 0 && width <= 16384 &&
+      height <= 16384 && validDepth(bits))
     return makeSettings(width, height, bits);
   return Settings{};
 }

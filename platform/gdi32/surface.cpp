@@ -24,9 +24,7 @@ bool intersect(RECT &out, const RECT &a, const RECT &b) {
   return true;
 }
 
-int effectiveDepth(const Surface &surface) {
-  return surface.depth ? surface.depth : screen::current().bitsPerPixel;
-}
+int effectiveDepth(const Surface &surface) { return surface.depth ? surface.depth : screen::current().bitsPerPixel; }
 
 uint32_t reduceColor(int depth, uint32_t rgb) {
   rgb &= 0xFFFFFF;

@@ -52,7 +52,7 @@ void drawGlyph(DeviceContext &dc, const Glyph &glyph, int penX, int baseline, ui
 }  // namespace
 
 int drawTextRun(DeviceContext &dc, int x, int y, UINT options, const RECT *rect, const char *text, int length,
-             const INT *dx) {
+                const INT *dx) {
   SizedFace *face = currentFace(dc);
   RECT clip = clipRect(dc);
   uint32_t background = resolveColor(dc, dc.state.bkColor);
@@ -72,14 +72,17 @@ int drawTextRun(DeviceContext &dc, int x, int y, UINT options, const RECT *rect,
   }
   const FaceMetrics &metrics = metricsOf(*face);
   int width = 0;
-  for (int i = 0; i < length; ++i)
-    width += dx ? dx[i] : glyphOf(*face, static_cast<unsigned char>(text[i])).advance;
+  for (int i = 0; i < length; ++i) width += dx ? dx[i] : glyphOf(*face, static_cast<unsigned char>(text[i])).advance;
   UINT align = dc.state.textAlign;
-  if ((align & TA_CENTER) == TA_CENTER) x -= width / 2;
-  else if (align & TA_RIGHT) x -= width;
+  if ((align & TA_CENTER) == TA_CENTER)
+    x -= width / 2;
+  else if (align & TA_RIGHT)
+    x -= width;
   int top = y;
-  if ((align & TA_BASELINE) == TA_BASELINE) top = y - metrics.ascent;
-  else if (align & TA_BOTTOM) top = y - metrics.ascent - metrics.descent;
+  if ((align & TA_BASELINE) == TA_BASELINE)
+    top = y - metrics.ascent;
+  else if (align & TA_BOTTOM)
+    top = y - metrics.ascent - metrics.descent;
   POINT origin = toSurface(dc, x, top);
   int baseline = origin.y + metrics.ascent;
   RECT box{origin.x, origin.y, saturate(int64_t{origin.x} + width),

@@ -165,8 +165,7 @@ struct IDirectDrawSurface : IUnknown {
 typedef IDirectDrawSurface *LPDIRECTDRAWSURFACE;
 
 struct IDirectDraw : IUnknown {
-  virtual HRESULT WINAPI CreateSurface(LPDDSURFACEDESC description, LPDIRECTDRAWSURFACE *surface,
-                                       IUnknown *outer) = 0;
+  virtual HRESULT WINAPI CreateSurface(LPDDSURFACEDESC description, LPDIRECTDRAWSURFACE *surface, IUnknown *outer) = 0;
   virtual HRESULT WINAPI GetDisplayMode(LPDDSURFACEDESC description) = 0;
   virtual HRESULT WINAPI SetCooperativeLevel(HWND window, DWORD flags) = 0;
 

@@ -37,8 +37,7 @@ WINMMAPI DWORD WINAPI timeGetTime(void);
 /* Starts a timer event: `callback` runs on the timer thread after `delay`
    milliseconds (of the layer's pace), once or every `delay` milliseconds.
    Returns the event's identifier, or 0 when it cannot be started. */
-WINMMAPI MMRESULT WINAPI timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK callback, DWORD_PTR user,
-                                      UINT kind);
+WINMMAPI MMRESULT WINAPI timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK callback, DWORD_PTR user, UINT kind);
 /* Stops an event; once it returns, its callback is not running and will not
    run again (unless called from that very callback). */
 WINMMAPI MMRESULT WINAPI timeKillEvent(UINT timerId);

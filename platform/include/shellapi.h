@@ -20,7 +20,7 @@
 
 /* Returns a value above 32 on success, else one of the codes above. */
 WINLAYER_EXTERN_C WINLAYER_EXPORT HINSTANCE WINAPI ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file,
-                                                               LPCSTR parameters, LPCSTR directory, INT show);
+                                                                 LPCSTR parameters, LPCSTR directory, INT show);
 #define ShellExecute ShellExecuteA
 
 #endif

@@ -24,9 +24,8 @@ WINLAYER_EXTERN_C WINLAYER_EXPORT HDRAWDIB VFWAPI DrawDibOpen(void);
 WINLAYER_EXTERN_C WINLAYER_EXPORT BOOL VFWAPI DrawDibClose(HDRAWDIB drawDib);
 /* Draws `bits` described by `header` (-1 for a width or height means the
    image's); with DDF_UPDATE and no header it draws the last picture again. */
-WINLAYER_EXTERN_C WINLAYER_EXPORT BOOL VFWAPI DrawDibDraw(HDRAWDIB drawDib, HDC dc, int x, int y, int width,
-                                                          int height, LPBITMAPINFOHEADER header, LPVOID bits,
-                                                          int sourceX, int sourceY, int sourceWidth,
-                                                          int sourceHeight, UINT flags);
+WINLAYER_EXTERN_C WINLAYER_EXPORT BOOL VFWAPI DrawDibDraw(HDRAWDIB drawDib, HDC dc, int x, int y, int width, int height,
+                                                          LPBITMAPINFOHEADER header, LPVOID bits, int sourceX,
+                                                          int sourceY, int sourceWidth, int sourceHeight, UINT flags);
 
 #endif

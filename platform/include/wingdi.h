@@ -135,8 +135,16 @@
 #define BS_HATCHED 2
 #define BS_PATTERN 3
 
-typedef struct tagLOGBRUSH { UINT lbStyle; COLORREF lbColor; ULONG_PTR lbHatch; } LOGBRUSH, *LPLOGBRUSH;
-typedef struct tagLOGPEN { UINT lopnStyle; POINT lopnWidth; COLORREF lopnColor; } LOGPEN, *LPLOGPEN;
+typedef struct tagLOGBRUSH {
+  UINT lbStyle;
+  COLORREF lbColor;
+  ULONG_PTR lbHatch;
+} LOGBRUSH, *LPLOGBRUSH;
+typedef struct tagLOGPEN {
+  UINT lopnStyle;
+  POINT lopnWidth;
+  COLORREF lopnColor;
+} LOGPEN, *LPLOGPEN;
 
 /* Bitmaps and DIBs */
 #define BI_RGB 0L
@@ -157,8 +165,12 @@ typedef struct tagBITMAP {
   LPVOID bmBits;
 } BITMAP, *PBITMAP, *LPBITMAP;
 
-typedef struct tagRGBQUAD { BYTE rgbBlue, rgbGreen, rgbRed, rgbReserved; } RGBQUAD, *LPRGBQUAD;
-typedef struct tagRGBTRIPLE { BYTE rgbtBlue, rgbtGreen, rgbtRed; } RGBTRIPLE;
+typedef struct tagRGBQUAD {
+  BYTE rgbBlue, rgbGreen, rgbRed, rgbReserved;
+} RGBQUAD, *LPRGBQUAD;
+typedef struct tagRGBTRIPLE {
+  BYTE rgbtBlue, rgbtGreen, rgbtRed;
+} RGBTRIPLE;
 
 typedef struct tagBITMAPINFOHEADER {
   DWORD biSize;
@@ -202,7 +214,9 @@ typedef struct tagDIBSECTION {
 #define PC_EXPLICIT 0x02
 #define PC_NOCOLLAPSE 0x04
 
-typedef struct tagPALETTEENTRY { BYTE peRed, peGreen, peBlue, peFlags; } PALETTEENTRY, *PPALETTEENTRY, *LPPALETTEENTRY;
+typedef struct tagPALETTEENTRY {
+  BYTE peRed, peGreen, peBlue, peFlags;
+} PALETTEENTRY, *PPALETTEENTRY, *LPPALETTEENTRY;
 typedef struct tagLOGPALETTE {
   WORD palVersion;
   WORD palNumEntries;
@@ -342,7 +356,11 @@ typedef FONTENUMPROCA FONTENUMPROC;
 
 #define TT_AVAILABLE 0x0001
 #define TT_ENABLED 0x0002
-typedef struct tagRASTERIZER_STATUS { SHORT nSize; SHORT wFlags; SHORT nLanguageID; } RASTERIZER_STATUS, *LPRASTERIZER_STATUS;
+typedef struct tagRASTERIZER_STATUS {
+  SHORT nSize;
+  SHORT wFlags;
+  SHORT nLanguageID;
+} RASTERIZER_STATUS, *LPRASTERIZER_STATUS;
 
 /* Printing */
 #define SP_ERROR (-1)
@@ -464,12 +482,12 @@ WINGDIAPI HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO *info, UINT u
                                           DWORD offset);
 WINGDIAPI int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
                                UINT usage);
-WINGDIAPI int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void *bits,
-                               const BITMAPINFO *info, UINT usage);
+WINGDIAPI int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void *bits, const BITMAPINFO *info,
+                               UINT usage);
 WINGDIAPI BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                              DWORD rop);
-WINGDIAPI BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
-                                 int sourceY, int sourceWidth, int sourceHeight, DWORD rop);
+WINGDIAPI BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                                 int sourceWidth, int sourceHeight, DWORD rop);
 WINGDIAPI int WINAPI StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
                                    int sourceWidth, int sourceHeight, const void *bits, const BITMAPINFO *info,
                                    UINT usage, DWORD rop);
@@ -486,10 +504,9 @@ WINGDIAPI UINT WINAPI GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
 /* Fonts and text */
 WINGDIAPI HFONT WINAPI CreateFontIndirectA(const LOGFONTA *font);
 #define CreateFontIndirect CreateFontIndirectA
-WINGDIAPI HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
-                                   DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                                   DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
-                                   LPCSTR face);
+WINGDIAPI HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                                   DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR face);
 #define CreateFont CreateFontA
 WINGDIAPI BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
 #define TextOut TextOutA

@@ -92,23 +92,19 @@ typedef WORD INTERNET_PORT;
 #define ERROR_HTTP_REDIRECT_FAILED 12156
 #define ERROR_INTERNET_SECURITY_CHANNEL_ERROR 12157
 
-INTERNETAPI HINTERNET WINAPI InternetOpenA(LPCSTR agent, DWORD access_type, LPCSTR proxy,
-                                           LPCSTR proxy_bypass, DWORD flags);
-INTERNETAPI HINTERNET WINAPI InternetConnectA(HINTERNET session, LPCSTR server_name,
-                                              INTERNET_PORT server_port, LPCSTR user_name,
-                                              LPCSTR password, DWORD service, DWORD flags,
+INTERNETAPI HINTERNET WINAPI InternetOpenA(LPCSTR agent, DWORD access_type, LPCSTR proxy, LPCSTR proxy_bypass,
+                                           DWORD flags);
+INTERNETAPI HINTERNET WINAPI InternetConnectA(HINTERNET session, LPCSTR server_name, INTERNET_PORT server_port,
+                                              LPCSTR user_name, LPCSTR password, DWORD service, DWORD flags,
                                               DWORD_PTR context);
-INTERNETAPI HINTERNET WINAPI HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR object_name,
-                                              LPCSTR version, LPCSTR referrer, LPCSTR *accept_types,
-                                              DWORD flags, DWORD_PTR context);
-INTERNETAPI BOOL WINAPI HttpSendRequestA(HINTERNET request, LPCSTR headers, DWORD headers_length,
-                                         LPVOID optional, DWORD optional_length);
-INTERNETAPI BOOL WINAPI HttpQueryInfoA(HINTERNET request, DWORD info_level, LPVOID buffer,
-                                       LPDWORD buffer_length, LPDWORD index);
-INTERNETAPI BOOL WINAPI InternetReadFile(HINTERNET file, LPVOID buffer, DWORD bytes_to_read,
-                                         LPDWORD bytes_read);
-INTERNETAPI BOOL WINAPI InternetSetOptionA(HINTERNET handle, DWORD option, LPVOID buffer,
-                                           DWORD buffer_length);
+INTERNETAPI HINTERNET WINAPI HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR object_name, LPCSTR version,
+                                              LPCSTR referrer, LPCSTR *accept_types, DWORD flags, DWORD_PTR context);
+INTERNETAPI BOOL WINAPI HttpSendRequestA(HINTERNET request, LPCSTR headers, DWORD headers_length, LPVOID optional,
+                                         DWORD optional_length);
+INTERNETAPI BOOL WINAPI HttpQueryInfoA(HINTERNET request, DWORD info_level, LPVOID buffer, LPDWORD buffer_length,
+                                       LPDWORD index);
+INTERNETAPI BOOL WINAPI InternetReadFile(HINTERNET file, LPVOID buffer, DWORD bytes_to_read, LPDWORD bytes_read);
+INTERNETAPI BOOL WINAPI InternetSetOptionA(HINTERNET handle, DWORD option, LPVOID buffer, DWORD buffer_length);
 INTERNETAPI BOOL WINAPI InternetCloseHandle(HINTERNET handle);
 INTERNETAPI BOOL WINAPI InternetGetLastResponseInfoA(LPDWORD error, LPSTR buffer, LPDWORD buffer_length);
 

@@ -6,6 +6,6 @@
 namespace winlayer {
 // The system's message text for a last-error code (with its CR LF), or null.
 const char *systemErrorText(DWORD code);
-}
+}  // namespace winlayer
 
 #endif

@@ -38,8 +38,8 @@ DWORD WinLayerErrorFromErrno(int error) {
   }
 }
 
-DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer,
-                            DWORD size, void *arguments) {
+DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
+                            void *arguments) {
   (void)languageId;
   (void)arguments;
   const char *text = nullptr;

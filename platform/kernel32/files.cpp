@@ -79,8 +79,7 @@ HFILE WINAPI OpenFile(LPCSTR fileName, LPOFSTRUCT info, UINT style) {
     if (!(style & OF_PROMPT) || !missing || (style & OF_CREATE)) return fail(info, fileName, error);
     // The system's own box; headless, Cancel is its default so nothing loops.
     std::string text = std::string("Cannot find ") + fileName + ".\r\nPlease verify the correct path and file name.";
-    if (MessageBoxA(nullptr, text.c_str(), "File Open", MB_RETRYCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) !=
-        IDRETRY)
+    if (MessageBoxA(nullptr, text.c_str(), "File Open", MB_RETRYCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDRETRY)
       return fail(info, fileName, error);
   }
 }

@@ -49,7 +49,8 @@ intptr_t _findfirst(const char *patternText, _finddata_t *found) {
   const std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   if (DIR *folder = opendir(search->folder.c_str())) {
     while (const dirent *entry = readdir(folder))
-      if (fnmatch(mask.c_str(), entry->d_name, FNM_CASEFOLD | FNM_NOESCAPE) == 0) search->names.push_back(entry->d_name);
+      if (fnmatch(mask.c_str(), entry->d_name, FNM_CASEFOLD | FNM_NOESCAPE) == 0)
+        search->names.push_back(entry->d_name);
     closedir(folder);
   }
   if (search->names.empty()) {

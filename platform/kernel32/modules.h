@@ -6,6 +6,6 @@
 namespace winlayer {
 // Calls every registered module's entry with a thread reason.
 void notifyModules(DWORD reason);
-}
+}  // namespace winlayer
 
 #endif

@@ -73,8 +73,8 @@ void WINAPI GetLocalTime(LPSYSTEMTIME time) {
   time->wHour = static_cast<WORD>(parts.tm_hour);
   time->wMinute = static_cast<WORD>(parts.tm_min);
   time->wSecond = static_cast<WORD>(parts.tm_sec);
-  time->wMilliseconds = static_cast<WORD>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+  time->wMilliseconds =
+      static_cast<WORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
 }
 
 char *_strdate(char *buffer) {

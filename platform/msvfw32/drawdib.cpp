@@ -34,9 +34,9 @@ DrawDibContext *lookup(HDRAWDIB handle) {
 
 BOOL draw(const DrawDibContext &context, HDC dc) {
   const auto *info = reinterpret_cast<const BITMAPINFO *>(context.info.data());
-  int lines = StretchDIBits(dc, context.x, context.y, context.width, context.height, context.sourceX, context.sourceY,
-                            context.sourceWidth, context.sourceHeight, context.bits.data(), info, DIB_RGB_COLORS,
-                            SRCCOPY);
+  int lines =
+      StretchDIBits(dc, context.x, context.y, context.width, context.height, context.sourceX, context.sourceY,
+                    context.sourceWidth, context.sourceHeight, context.bits.data(), info, DIB_RGB_COLORS, SRCCOPY);
   return lines > 0;
 }
 

@@ -42,21 +42,25 @@ void deliverKey(WPARAM key, char character) {
 
 WPARAM keyOf(char c) {
   switch (c) {
-    case '\n': case '\r': return VK_RETURN;
+    case '\n':
+    case '\r': return VK_RETURN;
     case '\t': return VK_TAB;
     case '\b': return VK_BACK;
     case '\x1b': return VK_ESCAPE;
     case ' ': return VK_SPACE;
     default:
-      if (std::isalnum(static_cast<unsigned char>(c))) return static_cast<WPARAM>(std::toupper(static_cast<unsigned char>(c)));
+      if (std::isalnum(static_cast<unsigned char>(c)))
+        return static_cast<WPARAM>(std::toupper(static_cast<unsigned char>(c)));
       return 0;
   }
 }
 
 char characterOf(char c) {
   switch (c) {
-    case '\n': case '\r': return '\r';
-    case '\t': case '\x1b': return 0;  // the dialog manager takes them; edit boxes ignore them anyway
+    case '\n':
+    case '\r': return '\r';
+    case '\t':
+    case '\x1b': return 0;  // the dialog manager takes them; edit boxes ignore them anyway
     default: return c;
   }
 }

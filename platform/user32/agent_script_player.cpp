@@ -150,7 +150,8 @@ class Player {
       });
       title_ = w[0];
     } else if (step.verb == "closed") {
-      waitUntil("the window \"" + w[0] + "\" is still open", [&] { return findWindow(w[0]) == nullptr ? HWND(1) : nullptr; });
+      waitUntil("the window \"" + w[0] + "\" is still open",
+                [&] { return findWindow(w[0]) == nullptr ? HWND(1) : nullptr; });
     } else if (step.verb == "click") {
       HWND control = controlOf(w[0]);
       act("the control is disabled or hidden", [control] { return click(control); });
@@ -307,8 +308,8 @@ class Player {
   }
 
   void answerBox(const ScriptStep &step) {
-    static const std::map<std::string, int> kButtons = {{"OK", IDOK},       {"Cancel", IDCANCEL}, {"Yes", IDYES},
-                                                        {"No", IDNO},       {"Abort", IDABORT},   {"Retry", IDRETRY},
+    static const std::map<std::string, int> kButtons = {{"OK", IDOK},        {"Cancel", IDCANCEL}, {"Yes", IDYES},
+                                                        {"No", IDNO},        {"Abort", IDABORT},   {"Retry", IDRETRY},
                                                         {"Ignore", IDIGNORE}};
     const auto button = kButtons.find(step.words[0]);
     if (button == kButtons.end()) throw StepFailed{"no such button: OK, Cancel, Yes, No, Abort, Retry or Ignore"};
@@ -329,15 +330,17 @@ class Player {
     const auto deadline = Clock::now() + timeout_;
     for (;;) {
       const std::vector<TranscriptEntry> seen = transcript();
-      const size_t dialogs = static_cast<size_t>(std::count_if(seen.begin(), seen.end(), [](const TranscriptEntry &entry) {
-        return entry.kind == "OpenFile" || entry.kind == "SaveFile";
-      }));
+      const size_t dialogs =
+          static_cast<size_t>(std::count_if(seen.begin(), seen.end(), [](const TranscriptEntry &entry) {
+            return entry.kind == "OpenFile" || entry.kind == "SaveFile";
+          }));
       if (dialogs > fileDialogsSeen_) {
         fileDialogsSeen_ = dialogs;
         return;
       }
       failOnOpenBox();
-      if (Clock::now() >= deadline) throw StepFailed{"no file dialog appeared within " + std::to_string(timeout_.count()) + " s"};
+      if (Clock::now() >= deadline)
+        throw StepFailed{"no file dialog appeared within " + std::to_string(timeout_.count()) + " s"};
       std::this_thread::sleep_for(kPoll);
     }
   }
@@ -345,7 +348,8 @@ class Player {
   void snapshot(const std::string &name) {
     HWND window = currentWindow();
     const char *folder = std::getenv("WINLAYER_SNAPSHOTS");
-    const std::string path = (folder != nullptr && *folder != '\0' ? std::string(folder) + "/" : std::string()) + name + ".png";
+    const std::string path =
+        (folder != nullptr && *folder != '\0' ? std::string(folder) + "/" : std::string()) + name + ".png";
     if (!read([window, path] { return saveSnapshot(window, path); })) throw StepFailed{"cannot write " + path};
     std::printf("[script] snapshot %s\n", path.c_str());
   }
@@ -384,7 +388,8 @@ int WinLayerAgentPlayScript(const char *path) {
   std::ifstream in(path != nullptr ? path : "", std::ios::binary);
   std::vector<ScriptStep> steps;
   std::string error;
-  if (!in) error = "cannot be read";
+  if (!in)
+    error = "cannot be read";
   else {
     std::ostringstream text;
     text << in.rdbuf();

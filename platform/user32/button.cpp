@@ -16,7 +16,9 @@ struct ButtonState {
 
 UINT kindOf(HWND handle) { return windowStyle(handle) & BS_TYPEMASK; }
 
-bool isCheckBox(UINT kind) { return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE; }
+bool isCheckBox(UINT kind) {
+  return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE;
+}
 bool isRadio(UINT kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
 
 // An auto radio button unchecks the others of its group (up to the next WS_GROUP).
@@ -33,7 +35,9 @@ void checkInGroup(HWND handle) {
 void click(HWND handle) {
   ButtonState &state = controlState<ButtonState>(handle);
   switch (kindOf(handle)) {
-    case BS_AUTOCHECKBOX: SendMessageA(handle, BM_SETCHECK, state.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0); break;
+    case BS_AUTOCHECKBOX:
+      SendMessageA(handle, BM_SETCHECK, state.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+      break;
     case BS_AUTO3STATE: SendMessageA(handle, BM_SETCHECK, (state.check + 1) % 3, 0); break;
     case BS_AUTORADIOBUTTON: checkInGroup(handle); break;
     default: break;
@@ -52,9 +56,12 @@ void drawRadio(HDC dc, RECT box, UINT check) {
       if (distance >= 6) continue;
       const bool upperLeft = column + row < 11;
       int color = COLOR_WINDOW;
-      if (distance >= 5) color = upperLeft ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT;
-      else if (distance >= 4) color = upperLeft ? COLOR_3DDKSHADOW : COLOR_BTNFACE;
-      else if (check != BST_UNCHECKED && distance < 2) color = COLOR_WINDOWTEXT;
+      if (distance >= 5)
+        color = upperLeft ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT;
+      else if (distance >= 4)
+        color = upperLeft ? COLOR_3DDKSHADOW : COLOR_BTNFACE;
+      else if (check != BST_UNCHECKED && distance < 2)
+        color = COLOR_WINDOWTEXT;
       SetPixel(dc, box.left + column, box.top + row, GetSysColor(color));
     }
 }
@@ -160,8 +167,7 @@ LRESULT CALLBACK ButtonProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
         InvalidateRect(handle, nullptr, TRUE);
       }
       return 0;
-    case BM_GETSTATE:
-      return state.check | (state.pushed ? BST_PUSHED : 0) | (state.focused ? BST_FOCUS : 0);
+    case BM_GETSTATE: return state.check | (state.pushed ? BST_PUSHED : 0) | (state.focused ? BST_FOCUS : 0);
     case BM_SETSTATE:
       state.pushed = wParam != 0;
       InvalidateRect(handle, nullptr, TRUE);

@@ -67,9 +67,12 @@ std::shared_ptr<WindowClass> findClass(LPCSTR name, HINSTANCE instance) {
   std::shared_ptr<WindowClass> global, system;
   for (const auto &windowClass : classes()) {
     if (!nameMatches(*windowClass, name)) continue;
-    if (windowClass->system) system = windowClass;
-    else if (windowClass->instance == instance) return windowClass;
-    else if (windowClass->style & CS_GLOBALCLASS) global = windowClass;
+    if (windowClass->system)
+      system = windowClass;
+    else if (windowClass->instance == instance)
+      return windowClass;
+    else if (windowClass->style & CS_GLOBALCLASS)
+      global = windowClass;
   }
   return global ? global : system;
 }
@@ -115,9 +118,10 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA *windowClass) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  WNDCLASSEXA extended{sizeof(WNDCLASSEXA), windowClass->style, windowClass->lpfnWndProc, windowClass->cbClsExtra,
-                       windowClass->cbWndExtra, windowClass->hInstance, windowClass->hIcon, windowClass->hCursor,
-                       windowClass->hbrBackground, windowClass->lpszMenuName, windowClass->lpszClassName, nullptr};
+  WNDCLASSEXA extended{sizeof(WNDCLASSEXA),       windowClass->style,         windowClass->lpfnWndProc,
+                       windowClass->cbClsExtra,   windowClass->cbWndExtra,    windowClass->hInstance,
+                       windowClass->hIcon,        windowClass->hCursor,       windowClass->hbrBackground,
+                       windowClass->lpszMenuName, windowClass->lpszClassName, nullptr};
   return addClass(extended);
 }
 

@@ -13,7 +13,7 @@
 namespace winlayer::user32 {
 namespace {
 
-constexpr int kEditId = 1001;  // the id the edit field of a combo box carries
+constexpr int kEditId = 1001;    // the id the edit field of a combo box carries
 constexpr WPARAM kKeyF4 = 0x73;  // F4 opens and closes the list
 
 struct ComboState {
@@ -41,8 +41,8 @@ std::string itemText(HWND handle, int index) {
   const LRESULT length = toList(handle, LB_GETTEXTLEN, static_cast<WPARAM>(index));
   if (length < 0) return std::string();
   std::string text(static_cast<size_t>(length) + 1, '\0');
-  text.resize(static_cast<size_t>(std::max<LRESULT>(0, toList(handle, LB_GETTEXT, static_cast<WPARAM>(index),
-                                                                reinterpret_cast<LPARAM>(&text[0])))));
+  text.resize(static_cast<size_t>(std::max<LRESULT>(
+      0, toList(handle, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0])))));
   return text;
 }
 
@@ -87,7 +87,8 @@ void dropList(HWND handle) {
   if (!IsWindow(handle)) return;
   if (state.edit != nullptr) {
     const std::string typed = windowText(state.edit);
-    const LRESULT match = toList(handle, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed.c_str()));
+    const LRESULT match =
+        toList(handle, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed.c_str()));
     if (match >= 0) toList(handle, LB_SETCURSEL, static_cast<WPARAM>(match));
   }
   RECT combo = windowRectOnScreen(handle);
@@ -129,8 +130,10 @@ bool pressKey(HWND handle, WPARAM key) {
   ComboState &state = controlState<ComboState>(handle);
   const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
   if (key == kKeyF4 || (alt && (key == VK_UP || key == VK_DOWN))) {
-    if (state.dropped) closeList(handle);
-    else dropList(handle);
+    if (state.dropped)
+      closeList(handle);
+    else
+      dropList(handle);
     return true;
   }
   if (state.dropped && (key == VK_RETURN || key == VK_ESCAPE)) {
@@ -147,8 +150,14 @@ bool pressKey(HWND handle, WPARAM key) {
     case VK_DOWN: index = selected + 1; break;
     case VK_PRIOR: index = selected - page; break;
     case VK_NEXT: index = selected + page; break;
-    case VK_HOME: if (hasEdit(handle)) return false; index = 0; break;
-    case VK_END: if (hasEdit(handle)) return false; index = count - 1; break;
+    case VK_HOME:
+      if (hasEdit(handle)) return false;
+      index = 0;
+      break;
+    case VK_END:
+      if (hasEdit(handle)) return false;
+      index = count - 1;
+      break;
     default: return false;
   }
   choose(handle, std::clamp(index, 0, count - 1), false);
@@ -186,7 +195,8 @@ void paint(HWND handle, ComboState &state) {
   }
   const std::string text = windowText(handle);
   RECT textArea{item.left + 2, item.top, item.right, item.bottom};
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textArea, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void create(HWND handle, const CREATESTRUCTA &create) {
@@ -261,9 +271,7 @@ void closeDropDownsOutside(HWND target) {
 LRESULT CALLBACK ComboBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   ComboState &state = controlState<ComboState>(handle);
   switch (message) {
-    case WM_CREATE:
-      create(handle, *reinterpret_cast<const CREATESTRUCTA *>(lParam));
-      return 0;
+    case WM_CREATE: create(handle, *reinterpret_cast<const CREATESTRUCTA *>(lParam)); return 0;
     case WM_DESTROY:
       forgetOpen(handle);
       state.dropped = false;
@@ -299,8 +307,10 @@ LRESULT CALLBACK ComboBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPA
     case CB_SETITEMDATA: return toList(handle, LB_SETITEMDATA, wParam, lParam);
     case CB_GETITEMHEIGHT: return toList(handle, LB_GETITEMHEIGHT);
     case CB_SHOWDROPDOWN:
-      if (wParam) dropList(handle);
-      else closeList(handle);
+      if (wParam)
+        dropList(handle);
+      else
+        closeList(handle);
       return TRUE;
     case CB_GETDROPPEDSTATE: return state.dropped;
     case CB_GETDROPPEDCONTROLRECT: {
@@ -356,8 +366,10 @@ LRESULT CALLBACK ComboBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPA
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (GetFocus() != handle && GetFocus() != state.edit) SetFocus(handle);
-      if (state.dropped) closeList(handle);
-      else dropList(handle);
+      if (state.dropped)
+        closeList(handle);
+      else
+        dropList(handle);
       return 0;
     case WM_SETFOCUS:
       if (state.edit != nullptr) {

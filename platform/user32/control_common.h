@@ -30,10 +30,11 @@ inline void notifyParent(HWND handle, WORD code) {
 // The brush the parent chooses for a control (WM_CTLCOLOR...), which also sets the DC's colours.
 inline HBRUSH parentBrush(HWND handle, HDC dc, UINT message) {
   HWND parent = GetParent(handle);
-  LRESULT brush = parent != nullptr ? SendMessageA(parent, message, reinterpret_cast<WPARAM>(dc),
-                                                   reinterpret_cast<LPARAM>(handle))
-                                    : 0;
-  if (brush == 0) brush = DefWindowProcA(handle, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(handle));
+  LRESULT brush = parent != nullptr
+                      ? SendMessageA(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(handle))
+                      : 0;
+  if (brush == 0)
+    brush = DefWindowProcA(handle, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(handle));
   return reinterpret_cast<HBRUSH>(brush);
 }
 
@@ -108,8 +109,10 @@ template <typename State>
 void editFocusChanged(HWND handle, State &state, bool focused) {
   state.focused = focused;
   state.caretHidden = false;
-  if (focused) SetTimer(handle, kCaretBlinkTimer, GetCaretBlinkTime(), blinkCaret<State>);
-  else KillTimer(handle, kCaretBlinkTimer);
+  if (focused)
+    SetTimer(handle, kCaretBlinkTimer, GetCaretBlinkTime(), blinkCaret<State>);
+  else
+    KillTimer(handle, kCaretBlinkTimer);
   if (!focused) state.dragging = false;
   InvalidateRect(handle, nullptr, TRUE);
   notifyParent(handle, focused ? EN_SETFOCUS : EN_KILLFOCUS);

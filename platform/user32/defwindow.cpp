@@ -98,9 +98,7 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
       if ((wParam == VK_MENU || wParam == VK_F10) && !menuSessionActive())
         SendMessageA(topLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, 0);
       return 0;
-    case WM_SYSCHAR:
-      SendMessageA(topLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
-      return 0;
+    case WM_SYSCHAR: SendMessageA(topLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam)); return 0;
     case WM_NCDESTROY:
       if (menuSessionOwner() == handle) cancelMenuSession();
       // A window's menu goes with it.

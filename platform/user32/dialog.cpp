@@ -93,11 +93,10 @@ bool createControls(HWND handle, const DialogTemplate &dialog, HINSTANCE instanc
       style &= ~WS_BORDER;
       exStyle |= WS_EX_CLIENTEDGE;
     }
-    HWND control = CreateWindowExA(exStyle, className.c_str(), nameArgument(item.text), style,
-                                   scale(item.x, state.baseX, 4), scale(item.y, state.baseY, 8),
-                                   scale(item.cx, state.baseX, 4), scale(item.cy, state.baseY, 8), handle,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(static_cast<int>(item.id))),
-                                   instance, nullptr);
+    HWND control = CreateWindowExA(
+        exStyle, className.c_str(), nameArgument(item.text), style, scale(item.x, state.baseX, 4),
+        scale(item.y, state.baseY, 8), scale(item.cx, state.baseX, 4), scale(item.cy, state.baseY, 8), handle,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(static_cast<int>(item.id))), instance, nullptr);
     if (control == nullptr) {
       if (dialog.style & DS_NOFAILCREATE) continue;
       return false;
@@ -146,7 +145,8 @@ HWND createDialog(HINSTANCE instance, const void *data, HWND owner, DLGPROC proc
   if (style & DS_MODALFRAME) exStyle |= WS_EX_DLGMODALFRAME;
   const bool child = (style & WS_CHILD) != 0;
   HMENU menu = nullptr;
-  if (!child && (dialog.menu.isOrdinal || !dialog.menu.name.empty())) menu = LoadMenuA(instance, nameArgument(dialog.menu));
+  if (!child && (dialog.menu.isOrdinal || !dialog.menu.name.empty()))
+    menu = LoadMenuA(instance, nameArgument(dialog.menu));
   RECT insets = nonClientInsets(style, exStyle);
   const int width = scale(dialog.cx, state->baseX, 4) + insets.left + insets.right;
   // The template gives the client area: a menu bar adds to the window.
@@ -184,8 +184,8 @@ HWND createDialog(HINSTANCE instance, const void *data, HWND owner, DLGPROC proc
   }
   if (!quiet) winlayer::agent::record({"Dialog", dialog.title, "opened", ""});
   HWND first = firstTabStop(handle);
-  if (procedure != nullptr &&
-      procedure(handle, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) != 0 && IsWindow(handle))
+  if (procedure != nullptr && procedure(handle, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) != 0 &&
+      IsWindow(handle))
     focusDialogControl(handle, firstTabStop(handle));
   if (!IsWindow(handle)) return nullptr;
   if ((dialog.style & WS_VISIBLE) && !modal) ShowWindow(handle, SW_SHOWNORMAL);

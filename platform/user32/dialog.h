@@ -50,7 +50,7 @@ struct DialogState {
   std::atomic<INT_PTR> result{0};
   HWND focusBeforeDeactivation = nullptr;
   bool modal = false;
-  bool quiet = false;  // message boxes leave no dialog entries in the transcript
+  bool quiet = false;      // message boxes leave no dialog entries in the transcript
   bool announced = false;  // the agent has been told that it is on screen
   // What a person did that is ending the dialog ("Escape", "the title bar"),
   // while it is being handled; and how it ended, for the transcript.

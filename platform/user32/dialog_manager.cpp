@@ -58,7 +58,10 @@ bool dialogKeyDown(HWND dialog, HWND control, WPARAM key) {
       focusDialogControl(dialog, GetNextDlgTabItem(dialog, control, backwards));
       return true;
     }
-    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: {
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
       if (code & DLGC_WANTARROWS) return false;
       HWND next = GetNextDlgGroupItem(dialog, control, key == VK_LEFT || key == VK_UP);
       if (next == nullptr || next == control) return true;
@@ -99,9 +102,14 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
   const INT_PTR result = callDialogProcedure(dialog, message, wParam, lParam, &handled);
   if (handled) {
     switch (message) {
-      case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-      case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: case WM_INITDIALOG:
-        return result;
+      case WM_CTLCOLORMSGBOX:
+      case WM_CTLCOLOREDIT:
+      case WM_CTLCOLORLISTBOX:
+      case WM_CTLCOLORBTN:
+      case WM_CTLCOLORDLG:
+      case WM_CTLCOLORSCROLLBAR:
+      case WM_CTLCOLORSTATIC:
+      case WM_INITDIALOG: return result;
       default: return GetWindowLongPtrA(dialog, DWLP_MSGRESULT);
     }
   }

@@ -19,7 +19,7 @@ struct EditState {
   bool modified = false;
   bool focused = false;
   bool caretHidden = false;  // the off half of the caret's blink
-  bool dragging = false;  // the left button went down here and is not up yet
+  bool dragging = false;     // the left button went down here and is not up yet
   HFONT font = nullptr;
 };
 
@@ -53,8 +53,10 @@ bool replaceSelection(HWND handle, std::string insert, bool notify) {
   to = std::min<int>(to, static_cast<int>(text.size()));
   // A single line keeps only what stands before the first line break.
   insert = insert.substr(0, insert.find_first_of("\r\n"));
-  if (style & ES_UPPERCASE) for (char &c : insert) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (style & ES_LOWERCASE) for (char &c : insert) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (style & ES_UPPERCASE)
+    for (char &c : insert) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (style & ES_LOWERCASE)
+    for (char &c : insert) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const int room = state.limit - (static_cast<int>(text.size()) - (to - from));
   bool fits = true;
   if (static_cast<int>(insert.size()) > room) {
@@ -90,8 +92,10 @@ void clipboardCommand(HWND handle, UINT message) {
     if (!copyTextToClipboard(handle, text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)))) return;
   if (style & ES_READONLY) return;
   std::string pasted;
-  if (message == WM_CUT || message == WM_CLEAR) replaceSelection(handle, "", true);
-  else if (message == WM_PASTE && clipboardText(handle, &pasted)) replaceSelection(handle, pasted, true);
+  if (message == WM_CUT || message == WM_CLEAR)
+    replaceSelection(handle, "", true);
+  else if (message == WM_PASTE && clipboardText(handle, &pasted))
+    replaceSelection(handle, pasted, true);
 }
 
 void typeCharacter(HWND handle, char character) {
@@ -166,7 +170,8 @@ void paint(HWND handle) {
   GetTextMetricsA(dc, &metrics);
   const int top = std::max<int>(0, (client.bottom - metrics.tmHeight) / 2);
   const int left = 1;
-  const int from = std::min(state.selectionStart, state.selectionEnd), to = std::max(state.selectionStart, state.selectionEnd);
+  const int from = std::min(state.selectionStart, state.selectionEnd),
+            to = std::max(state.selectionStart, state.selectionEnd);
   TextOutA(dc, left, top, text.c_str() + state.firstVisible, length - state.firstVisible);
   if (state.focused && to > from) {
     const int x0 = left + widthOf(dc, text, state.firstVisible, std::max(from, state.firstVisible));
@@ -192,7 +197,8 @@ int positionAt(HWND handle, int x) {
   HGDIOBJ oldFont = SelectObject(dc, fontOrDefault(state.font));
   int position = static_cast<int>(text.size());
   for (int i = state.firstVisible; i < static_cast<int>(text.size()); ++i) {
-    const int middle = 1 + (widthOf(dc, text, state.firstVisible, i) + widthOf(dc, text, state.firstVisible, i + 1)) / 2;
+    const int middle =
+        1 + (widthOf(dc, text, state.firstVisible, i) + widthOf(dc, text, state.firstVisible, i + 1)) / 2;
     if (x < middle) {
       position = i;
       break;
@@ -222,15 +228,16 @@ LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM 
     }
     case EM_GETSEL: return reportSelection(state.selectionStart, state.selectionEnd, wParam, lParam);
     case EM_SETSEL: setSelection(handle, static_cast<int>(wParam), static_cast<int>(lParam)); return 0;
-    case EM_REPLACESEL:
-      replaceSelection(handle, lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "", true);
+    case EM_REPLACESEL: replaceSelection(handle, lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "", true); return 0;
+    case EM_LIMITTEXT:
+      state.limit = wParam == 0 ? 0x7FFFFFFE : static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE));
       return 0;
-    case EM_LIMITTEXT: state.limit = wParam == 0 ? 0x7FFFFFFE : static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE)); return 0;
     case EM_GETLIMITTEXT: return state.limit;
     case EM_GETMODIFY: return state.modified;
     case EM_SETMODIFY: state.modified = wParam != 0; return 0;
     case EM_SETREADONLY:
-      SetWindowLongPtrA(handle, GWL_STYLE, wParam ? (windowStyle(handle) | ES_READONLY) : (windowStyle(handle) & ~ES_READONLY));
+      SetWindowLongPtrA(handle, GWL_STYLE,
+                        wParam ? (windowStyle(handle) | ES_READONLY) : (windowStyle(handle) & ~ES_READONLY));
       InvalidateRect(handle, nullptr, TRUE);
       return TRUE;
     case EM_GETLINECOUNT: return 1;
@@ -250,17 +257,17 @@ LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM 
       return static_cast<LRESULT>(copied);
     }
     case WM_CHAR:
-      if (UINT command = clipboardMessageOf(wParam)) clipboardCommand(handle, command);
-      else typeCharacter(handle, static_cast<char>(wParam));
+      if (UINT command = clipboardMessageOf(wParam))
+        clipboardCommand(handle, command);
+      else
+        typeCharacter(handle, static_cast<char>(wParam));
       return 0;
     case WM_COPY:
     case WM_CUT:
     case WM_PASTE:
     case WM_CLEAR: clipboardCommand(handle, message); return 0;
     case WM_KEYDOWN: pressKey(handle, wParam); return 0;
-    case WM_LBUTTONDOWN:
-      SetFocus(handle);
-      [[fallthrough]];
+    case WM_LBUTTONDOWN: SetFocus(handle); [[fallthrough]];
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP: {
       int anchor = 0, caret = 0;

@@ -30,7 +30,7 @@ struct MultiLineState {
   bool modified = false;
   bool focused = false;
   bool caretHidden = false;  // the off half of the caret's blink
-  bool dragging = false;  // the left button went down here and is not up yet
+  bool dragging = false;     // the left button went down here and is not up yet
   HFONT font = nullptr;
 };
 
@@ -66,7 +66,8 @@ int lineOf(const MultiLineState &state, int position) {
 int lineLength(HWND handle, const MultiLineState &state, int line) {
   const std::string &text = textOf(handle);
   const int start = state.lineStarts[static_cast<size_t>(line)];
-  int end = line + 1 < lineCount(state) ? state.lineStarts[static_cast<size_t>(line) + 1] : static_cast<int>(text.size());
+  int end =
+      line + 1 < lineCount(state) ? state.lineStarts[static_cast<size_t>(line) + 1] : static_cast<int>(text.size());
   if (end > start && text[static_cast<size_t>(end) - 1] == '\n') --end;
   if (end > start && text[static_cast<size_t>(end) - 1] == '\r') --end;
   return end - start;
@@ -78,19 +79,30 @@ int visibleLines(HWND handle, const MultiLineState &state) { return visibleTextL
 
 void updateScrollBar(HWND handle, MultiLineState &state) {
   if (state.verticalBar) {
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, lineCount(state) - 1,
-                    static_cast<UINT>(visibleLines(handle, state)), state.firstLine, 0};
+    SCROLLINFO info{sizeof info,
+                    SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
+                    0,
+                    lineCount(state) - 1,
+                    static_cast<UINT>(visibleLines(handle, state)),
+                    state.firstLine,
+                    0};
     SetScrollInfo(handle, SB_VERT, &info, TRUE);
   }
   if (state.horizontalBar) {
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, state.widest,
-                    static_cast<UINT>(innerWidth(handle)), state.left, 0};
+    SCROLLINFO info{sizeof info,
+                    SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
+                    0,
+                    state.widest,
+                    static_cast<UINT>(innerWidth(handle)),
+                    state.left,
+                    0};
     SetScrollInfo(handle, SB_HORZ, &info, TRUE);
   }
 }
 
 void scrollSideways(HWND handle, MultiLineState &state, long long left) {
-  const int first = static_cast<int>(std::clamp<long long>(left, 0, std::max(0, state.widest + 1 - innerWidth(handle))));
+  const int first =
+      static_cast<int>(std::clamp<long long>(left, 0, std::max(0, state.widest + 1 - innerWidth(handle))));
   if (first != state.left) {
     state.left = first;
     InvalidateRect(handle, nullptr, TRUE);
@@ -112,14 +124,18 @@ void scrollTo(HWND handle, MultiLineState &state, long long line) {
 void scrollCaretIntoView(HWND handle, MultiLineState &state) {
   const int caretLine = lineOf(state, state.selectionEnd);
   const int visible = visibleLines(handle, state);
-  if (caretLine < state.firstLine) scrollTo(handle, state, caretLine);
-  else if (caretLine >= state.firstLine + visible) scrollTo(handle, state, caretLine - visible + 1);
+  if (caretLine < state.firstLine)
+    scrollTo(handle, state, caretLine);
+  else if (caretLine >= state.firstLine + visible)
+    scrollTo(handle, state, caretLine - visible + 1);
   if (state.wraps) return;
   const int start = state.lineStarts[static_cast<size_t>(caretLine)];
   const int caretX = textAdvance(state.advances, textOf(handle).c_str() + start, state.selectionEnd - start);
   const int inner = innerWidth(handle);
-  if (caretX < state.left) scrollSideways(handle, state, caretX);
-  else if (caretX >= state.left + inner) scrollSideways(handle, state, caretX - inner + 1);
+  if (caretX < state.left)
+    scrollSideways(handle, state, caretX);
+  else if (caretX >= state.left + inner)
+    scrollSideways(handle, state, caretX - inner + 1);
 }
 
 // A new width or font lays the lines out again.
@@ -172,12 +188,15 @@ void clipboardCommand(HWND handle, MultiLineState &state, UINT message) {
   const int from = std::min({state.selectionStart, state.selectionEnd, size});
   const int to = std::min(std::max(state.selectionStart, state.selectionEnd), size);
   if ((message == WM_COPY || message == WM_CUT) &&
-      (to == from || !copyTextToClipboard(handle, text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)))))
+      (to == from ||
+       !copyTextToClipboard(handle, text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)))))
     return;
   if (windowStyle(handle) & ES_READONLY) return;
   std::string pasted;
-  if (message == WM_CUT || message == WM_CLEAR) replaceSelection(handle, state, "");
-  else if (message == WM_PASTE && clipboardText(handle, &pasted)) replaceSelection(handle, state, pasted);
+  if (message == WM_CUT || message == WM_CLEAR)
+    replaceSelection(handle, state, "");
+  else if (message == WM_PASTE && clipboardText(handle, &pasted))
+    replaceSelection(handle, state, pasted);
 }
 
 void typeCharacter(HWND handle, MultiLineState &state, char character) {
@@ -229,7 +248,8 @@ void pressKey(HWND handle, MultiLineState &state, WPARAM key) {
     case VK_DELETE:
       if (windowStyle(handle) & ES_READONLY) return;
       if (state.selectionStart == state.selectionEnd)
-        state.selectionEnd = text.compare(static_cast<size_t>(caret), 2, "\r\n") == 0 ? caret + 2 : std::min(caret + 1, length);
+        state.selectionEnd =
+            text.compare(static_cast<size_t>(caret), 2, "\r\n") == 0 ? caret + 2 : std::min(caret + 1, length);
       replaceSelection(handle, state, "");
       return;
     default: return;
@@ -258,7 +278,8 @@ void paint(HWND handle, MultiLineState &state) {
   GetTextMetricsA(dc, &metrics);
   const int height = std::max<int>(1, metrics.tmHeight);
   const std::string &text = textOf(handle);
-  const int from = std::min(state.selectionStart, state.selectionEnd), to = std::max(state.selectionStart, state.selectionEnd);
+  const int from = std::min(state.selectionStart, state.selectionEnd),
+            to = std::max(state.selectionStart, state.selectionEnd);
   const int rows = (painting.client.bottom - painting.client.top + height - 1) / height;
   const int left = 1 - state.left;
   for (int row = 0; row < rows && state.firstLine + row < lineCount(state); ++row) {
@@ -358,7 +379,8 @@ LRESULT CALLBACK MultiLineEditProcedure(HWND handle, UINT message, WPARAM wParam
     case EM_GETMODIFY: return state.modified;
     case EM_SETMODIFY: state.modified = wParam != 0; return 0;
     case EM_SETREADONLY:
-      SetWindowLongPtrA(handle, GWL_STYLE, wParam ? (windowStyle(handle) | ES_READONLY) : (windowStyle(handle) & ~ES_READONLY));
+      SetWindowLongPtrA(handle, GWL_STYLE,
+                        wParam ? (windowStyle(handle) | ES_READONLY) : (windowStyle(handle) & ~ES_READONLY));
       InvalidateRect(handle, nullptr, TRUE);
       return TRUE;
     case EM_GETLINECOUNT: return lineCount(state);
@@ -375,14 +397,18 @@ LRESULT CALLBACK MultiLineEditProcedure(HWND handle, UINT message, WPARAM wParam
       return lineOf(state, position < 0 ? state.selectionEnd : position);
     }
     case EM_GETFIRSTVISIBLELINE: return state.firstLine;
-    case EM_LINESCROLL: scrollTo(handle, state, static_cast<long long>(state.firstLine) + static_cast<int>(lParam)); return TRUE;
+    case EM_LINESCROLL:
+      scrollTo(handle, state, static_cast<long long>(state.firstLine) + static_cast<int>(lParam));
+      return TRUE;
     case EM_SCROLLCARET: scrollCaretIntoView(handle, state); return TRUE;
     case WM_VSCROLL:
-      scrollTo(handle, state, requestedScrollPosition(handle, SB_VERT, wParam, state.firstLine, 1, visibleLines(handle, state)));
+      scrollTo(handle, state,
+               requestedScrollPosition(handle, SB_VERT, wParam, state.firstLine, 1, visibleLines(handle, state)));
       return 0;
     case WM_HSCROLL:
-      scrollSideways(handle, state, requestedScrollPosition(handle, SB_HORZ, wParam, state.left, state.advances['x'],
-                                                            innerWidth(handle)));
+      scrollSideways(
+          handle, state,
+          requestedScrollPosition(handle, SB_HORZ, wParam, state.left, state.advances['x'], innerWidth(handle)));
       return 0;
     case EM_GETLINE: {
       const int line = static_cast<int>(wParam);
@@ -394,17 +420,17 @@ LRESULT CALLBACK MultiLineEditProcedure(HWND handle, UINT message, WPARAM wParam
       return static_cast<LRESULT>(copied);
     }
     case WM_CHAR:
-      if (UINT command = clipboardMessageOf(wParam)) clipboardCommand(handle, state, command);
-      else typeCharacter(handle, state, static_cast<char>(wParam));
+      if (UINT command = clipboardMessageOf(wParam))
+        clipboardCommand(handle, state, command);
+      else
+        typeCharacter(handle, state, static_cast<char>(wParam));
       return 0;
     case WM_COPY:
     case WM_CUT:
     case WM_PASTE:
     case WM_CLEAR: clipboardCommand(handle, state, message); return 0;
     case WM_KEYDOWN: pressKey(handle, state, wParam); return 0;
-    case WM_LBUTTONDOWN:
-      SetFocus(handle);
-      [[fallthrough]];
+    case WM_LBUTTONDOWN: SetFocus(handle); [[fallthrough]];
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP: {
       int anchor = 0, caret = 0;

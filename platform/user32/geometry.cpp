@@ -29,9 +29,12 @@ void resizeSurfaceOf(Window &window) {
 
 RECT nonClientInsets(DWORD style, DWORD exStyle) {
   int frame = 0;
-  if (style & WS_THICKFRAME) frame = kSizingFrame;
-  else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) frame = kDialogFrame;
-  else if (style & WS_BORDER) frame = kBorder;
+  if (style & WS_THICKFRAME)
+    frame = kSizingFrame;
+  else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
+    frame = kDialogFrame;
+  else if (style & WS_BORDER)
+    frame = kBorder;
   if (exStyle & WS_EX_CLIENTEDGE) frame += kEdge;
   if (exStyle & WS_EX_STATICEDGE) frame += kBorder;
   int caption = (style & WS_CAPTION) == WS_CAPTION ? kCaptionHeight : 0;
@@ -141,11 +144,13 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
     window->rect = rect;
   }
   const bool moved = rect.left != old.left || rect.top != old.top;
-  const bool sized = (rect.right - rect.left) != (old.right - old.left) || (rect.bottom - rect.top) != (old.bottom - old.top);
+  const bool sized =
+      (rect.right - rect.left) != (old.right - old.left) || (rect.bottom - rect.top) != (old.bottom - old.top);
   if (sized) resizeSurfaceOf(*window);
   if (moved || sized) {
     RECT client = clientRectOf(*window);
-    if (sized) callProcedure(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+    if (sized)
+      callProcedure(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
     if (moved) callProcedure(handle, WM_MOVE, 0, MAKELPARAM(rect.left + client.left, rect.top + client.top));
     if (window->parent == nullptr) winlayer::desktop::display().moveWindow(handle, rect);
     if (!(flags & SWP_NOREDRAW)) {
@@ -160,7 +165,8 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
 }
 
 BOOL WINAPI MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) {
-  return SetWindowPos(handle, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+  return SetWindowPos(handle, nullptr, x, y, width, height,
+                      SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
 BOOL WINAPI ShowWindow(HWND handle, int command) {
@@ -173,8 +179,10 @@ BOOL WINAPI ShowWindow(HWND handle, int command) {
   if (show != wasVisible) {
     callProcedure(handle, WM_SHOWWINDOW, show, 0);
     if (!IsWindow(handle)) return wasVisible;
-    if (show) window->style |= WS_VISIBLE;
-    else window->style &= ~WS_VISIBLE;
+    if (show)
+      window->style |= WS_VISIBLE;
+    else
+      window->style &= ~WS_VISIBLE;
     if (window->parent == nullptr) winlayer::desktop::display().showWindow(handle, show);
     if (show) {
       invalidateFrame(handle);
@@ -221,16 +229,27 @@ int WINAPI GetSystemMetrics(int index) {
     case SM_CXFULLSCREEN: return screen.workArea.right - screen.workArea.left;
     case SM_CYFULLSCREEN: return screen.workArea.bottom - screen.workArea.top - kCaptionHeight;
     case SM_CYCAPTION: return kCaptionHeight;
-    case SM_CXBORDER: case SM_CYBORDER: return kBorder;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return kDialogFrame;
-    case SM_CXFRAME: case SM_CYFRAME: return kSizingFrame;
-    case SM_CXEDGE: case SM_CYEDGE: return kEdge;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: return 16;
-    case SM_CXSIZE: case SM_CYSIZE: return kCaptionHeight;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return kBorder;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return kDialogFrame;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return kSizingFrame;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return kEdge;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return 16;
+    case SM_CXSIZE:
+    case SM_CYSIZE: return kCaptionHeight;
     case SM_CYMENU: return 18;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
-    case SM_CXSMICON: case SM_CYSMICON: return 16;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON: return 16;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
     default: return 0;
   }
 }

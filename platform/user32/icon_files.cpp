@@ -98,7 +98,8 @@ std::unique_ptr<Icon> decodeCursorFile(const std::vector<uint8_t> &bytes, int wa
 // A .bmp file: its 14-byte file header gives where the pixel rows start.
 HBITMAP decodeBitmapFile(const std::vector<uint8_t> &bytes) {
   constexpr size_t fileHeaderSize = 14;
-  if (bytes.size() < fileHeaderSize + sizeof(BITMAPINFOHEADER) || bytes[0] != 'B' || bytes[1] != 'M' || read32(&bytes[10]) < fileHeaderSize) {
+  if (bytes.size() < fileHeaderSize + sizeof(BITMAPINFOHEADER) || bytes[0] != 'B' || bytes[1] != 'M' ||
+      read32(&bytes[10]) < fileHeaderSize) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }

@@ -139,7 +139,8 @@ std::unique_ptr<Icon> builtIn(bool cursor) {
   if (cursor) {  // an arrow: black outline, white inside
     for (int y = 0; y < 19; ++y) {
       const int width = y < 12 ? y + 1 : 12 - (y - 12);
-      for (int x = 0; x < width && x < 12; ++x) set(x, y, x == 0 || x == width - 1 || y == 18 ? 0xFF000000u : 0xFFFFFFFFu);
+      for (int x = 0; x < width && x < 12; ++x)
+        set(x, y, x == 0 || x == width - 1 || y == 18 ? 0xFF000000u : 0xFFFFFFFFu);
     }
   } else {  // a window: white body, navy title bar, black frame
     for (int y = 3; y < 29; ++y)
@@ -246,11 +247,21 @@ HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, 
   switch (type) {
     case IMAGE_BITMAP: return LoadBitmapA(instance, name);
     case IMAGE_ICON:
-      return loadIconOrCursor(instance, name, false, width ? width : defaultSize ? GetSystemMetrics(SM_CXICON) : 0,
-                              height ? height : defaultSize ? GetSystemMetrics(SM_CYICON) : 0);
+      return loadIconOrCursor(instance, name, false,
+                              width         ? width
+                              : defaultSize ? GetSystemMetrics(SM_CXICON)
+                                            : 0,
+                              height        ? height
+                              : defaultSize ? GetSystemMetrics(SM_CYICON)
+                                            : 0);
     case IMAGE_CURSOR:
-      return loadIconOrCursor(instance, name, true, width ? width : defaultSize ? GetSystemMetrics(SM_CXCURSOR) : 0,
-                              height ? height : defaultSize ? GetSystemMetrics(SM_CYCURSOR) : 0);
+      return loadIconOrCursor(instance, name, true,
+                              width         ? width
+                              : defaultSize ? GetSystemMetrics(SM_CXCURSOR)
+                                            : 0,
+                              height        ? height
+                              : defaultSize ? GetSystemMetrics(SM_CYCURSOR)
+                                            : 0);
     default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
   }
 }

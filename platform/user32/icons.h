@@ -15,7 +15,7 @@ struct Icon {
   int height = 0;
   POINT hotSpot{0, 0};
   bool cursor = false;
-  WORD systemId = 0;  // the IDC_/IDI_ number of the layer's own pictures
+  WORD systemId = 0;             // the IDC_/IDI_ number of the layer's own pictures
   std::vector<uint32_t> pixels;  // 0xAARRGGBB, rows top-down
 };
 

@@ -34,9 +34,8 @@ HWND activeTopLevel() {
 }
 
 UINT buttonMessage(desktop::MouseButton button, bool down, bool client) {
-  static constexpr UINT kClient[3][2] = {{WM_LBUTTONUP, WM_LBUTTONDOWN},
-                                         {WM_RBUTTONUP, WM_RBUTTONDOWN},
-                                         {WM_MBUTTONUP, WM_MBUTTONDOWN}};
+  static constexpr UINT kClient[3][2] = {
+      {WM_LBUTTONUP, WM_LBUTTONDOWN}, {WM_RBUTTONUP, WM_RBUTTONDOWN}, {WM_MBUTTONUP, WM_MBUTTONDOWN}};
   const UINT message = kClient[static_cast<int>(button)][down ? 1 : 0];
   // The non-client messages sit 0x160 below their client twins.
   return client ? message : message - (WM_LBUTTONDOWN - WM_NCLBUTTONDOWN);
@@ -62,8 +61,7 @@ struct LastPress {
 
 bool isDoubleClick(HWND target, const desktop::InputEvent &event, LastPress &last) {
   const DWORD now = GetTickCount();
-  const bool twice = last.window == target && last.button == event.button &&
-                     now - last.time <= GetDoubleClickTime() &&
+  const bool twice = last.window == target && last.button == event.button && now - last.time <= GetDoubleClickTime() &&
                      std::abs(event.point.x - last.point.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                      std::abs(event.point.y - last.point.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
   WindowPtr window = windowOf(target);

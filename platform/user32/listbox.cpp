@@ -26,8 +26,8 @@ struct ListBoxState {
   int selected = -1;
   int top = 0;
   int horizontalExtent = 0;
-  int left = 0;       // pixels scrolled to the right
-  DWORD bars = 0;     // WS_VSCROLL and WS_HSCROLL as created: the bars it may show
+  int left = 0;    // pixels scrolled to the right
+  DWORD bars = 0;  // WS_VSCROLL and WS_HSCROLL as created: the bars it may show
   bool resizing = false;
   bool focused = false;
   bool redraw = true;  // WM_SETREDRAW: off while a caller adds many entries
@@ -55,8 +55,13 @@ int visibleRows(HWND handle, ListBoxState &state) {
 }
 
 void setVerticalBar(HWND handle, ListBoxState &state) {
-  SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(countOf(state) - 1, 0),
-                      static_cast<UINT>(visibleRows(handle, state)), state.top, 0};
+  SCROLLINFO vertical{sizeof vertical,
+                      SIF_RANGE | SIF_PAGE | SIF_POS,
+                      0,
+                      std::max(countOf(state) - 1, 0),
+                      static_cast<UINT>(visibleRows(handle, state)),
+                      state.top,
+                      0};
   SetScrollInfo(handle, SB_VERT, &vertical, TRUE);
 }
 
@@ -66,8 +71,13 @@ void setScrollBars(HWND handle, ListBoxState &state) {
   if (state.bars & WS_HSCROLL) {
     RECT client{};
     GetClientRect(handle, &client);
-    SCROLLINFO horizontal{sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(state.horizontalExtent - 1, 0),
-                          static_cast<UINT>(client.right), state.left, 0};
+    SCROLLINFO horizontal{sizeof horizontal,
+                          SIF_RANGE | SIF_PAGE | SIF_POS,
+                          0,
+                          std::max(state.horizontalExtent - 1, 0),
+                          static_cast<UINT>(client.right),
+                          state.left,
+                          0};
     state.left = SetScrollInfo(handle, SB_HORZ, &horizontal, TRUE);
   }
   if (state.bars & WS_VSCROLL) setVerticalBar(handle, state);
@@ -105,8 +115,10 @@ void scrollHorizontally(HWND handle, ListBoxState &state, long long left) {
 
 void showItem(HWND handle, ListBoxState &state, int index) {
   const int rows = visibleRows(handle, state);
-  if (index < state.top) setTop(handle, state, index);
-  else if (index >= state.top + rows) setTop(handle, state, index - rows + 1);
+  if (index < state.top)
+    setTop(handle, state, index);
+  else if (index >= state.top + rows)
+    setTop(handle, state, index - rows + 1);
 }
 
 // Selects `index` (-1: none); notifies the parent when a person made the change.
@@ -134,10 +146,9 @@ int insert(HWND handle, ListBoxState &state, int index, const char *text) {
 }
 
 int sortedPosition(const ListBoxState &state, const char *text) {
-  auto after = std::upper_bound(state.items.begin(), state.items.end(), std::string(text != nullptr ? text : ""),
-                                [](const std::string &value, const ListItem &item) {
-                                  return strcasecmp(value.c_str(), item.text.c_str()) < 0;
-                                });
+  auto after = std::upper_bound(
+      state.items.begin(), state.items.end(), std::string(text != nullptr ? text : ""),
+      [](const std::string &value, const ListItem &item) { return strcasecmp(value.c_str(), item.text.c_str()) < 0; });
   return static_cast<int>(after - state.items.begin());
 }
 
@@ -263,8 +274,10 @@ LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPAR
       if (!validIndex(state, wParam)) return LB_ERR;
       const int index = static_cast<int>(wParam);
       state.items.erase(state.items.begin() + index);
-      if (state.selected == index) state.selected = -1;
-      else if (state.selected > index) --state.selected;
+      if (state.selected == index)
+        state.selected = -1;
+      else if (state.selected > index)
+        --state.selected;
       setTop(handle, state, state.top);
       InvalidateRect(handle, nullptr, TRUE);
       return countOf(state);
@@ -285,7 +298,8 @@ LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPAR
       }
       select(handle, state, static_cast<int>(wParam), false);
       return state.selected;
-    case LB_GETTEXTLEN: return validIndex(state, wParam) ? static_cast<LRESULT>(state.items[wParam].text.size()) : LB_ERR;
+    case LB_GETTEXTLEN:
+      return validIndex(state, wParam) ? static_cast<LRESULT>(state.items[wParam].text.size()) : LB_ERR;
     case LB_GETTEXT: {
       if (!validIndex(state, wParam) || lParam == 0) return LB_ERR;
       const std::string &text = state.items[wParam].text;
@@ -295,7 +309,8 @@ LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPAR
     }
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
-      return lParam != 0 ? find(state, wParam, reinterpret_cast<LPCSTR>(lParam), message == LB_FINDSTRINGEXACT) : LB_ERR;
+      return lParam != 0 ? find(state, wParam, reinterpret_cast<LPCSTR>(lParam), message == LB_FINDSTRINGEXACT)
+                         : LB_ERR;
     case WM_CHAR: {
       // A typed character selects the next entry that starts with it.
       const char prefix[2] = {static_cast<char>(wParam), '\0'};
@@ -321,8 +336,9 @@ LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_VSCROLL: {
       const int rows = visibleRows(handle, state);
-      setTop(handle, state, static_cast<int>(std::clamp<long long>(
-                                requestedScrollPosition(handle, SB_VERT, wParam, state.top, 1, rows), 0, countOf(state))));
+      setTop(handle, state,
+             static_cast<int>(std::clamp<long long>(
+                 requestedScrollPosition(handle, SB_VERT, wParam, state.top, 1, rows), 0, countOf(state))));
       return 0;
     }
     case WM_HSCROLL: {

@@ -224,8 +224,10 @@ BOOL WINAPI CheckMenuRadioItem(HMENU handle, UINT first, UINT last, UINT check, 
   for (size_t i = begin; i <= end; ++i) {
     MenuItem &item = from.menu->items[i];
     if (item.flags & MF_SEPARATOR) continue;
-    if (i == chosen.index) item.flags |= MF_CHECKED | MFT_RADIOCHECK;
-    else item.flags &= ~MF_CHECKED;
+    if (i == chosen.index)
+      item.flags |= MF_CHECKED | MFT_RADIOCHECK;
+    else
+      item.flags &= ~MF_CHECKED;
   }
   return TRUE;
 }

@@ -90,8 +90,8 @@ bool chooseMenuCommand(HWND window, UINT id) {
     return false;
   }
   return choose(
-      window, positions.size(),
-      [&positions](const std::vector<MenuItem> &, size_t step) { return positions[step]; }, described);
+      window, positions.size(), [&positions](const std::vector<MenuItem> &, size_t step) { return positions[step]; },
+      described);
 }
 
 }  // namespace winlayer::agent
@@ -100,7 +100,8 @@ int WinLayerAgentChooseMenuItem(HWND window, const char *path) {
   if (path == nullptr) return 0;
   std::vector<std::string> names;
   std::string rest = path;
-  for (size_t bar; (bar = rest.find('|')) != std::string::npos; rest.erase(0, bar + 1)) names.push_back(rest.substr(0, bar));
+  for (size_t bar; (bar = rest.find('|')) != std::string::npos; rest.erase(0, bar + 1))
+    names.push_back(rest.substr(0, bar));
   names.push_back(rest);
   return winlayer::agent::chooseMenuItem(window, names);
 }

@@ -35,9 +35,7 @@ HFONT menuFont() {
   return font;
 }
 
-int menuBarHeight(const Window &window) {
-  return barMenuOf(window) != nullptr ? GetSystemMetrics(SM_CYMENU) : 0;
-}
+int menuBarHeight(const Window &window) { return barMenuOf(window) != nullptr ? GetSystemMetrics(SM_CYMENU) : 0; }
 
 RECT menuBarRect(HWND handle) {
   WindowPtr window = windowOf(handle);

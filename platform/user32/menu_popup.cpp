@@ -176,8 +176,8 @@ HWND createPopupWindow(HMENU menu, POINT at, HWND owner) {
   const auto screen = winlayer::screen::current();
   if (at.x + width > screen.width) at.x = std::max(0, screen.width - width);
   if (at.y + height > screen.height) at.y = std::max(0, screen.height - height);
-  HWND popup = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME, kPopupClass, "", WS_POPUP,
-                               at.x, at.y, width, height, owner, nullptr, nullptr, nullptr);
+  HWND popup = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME, kPopupClass, "", WS_POPUP, at.x,
+                               at.y, width, height, owner, nullptr, nullptr, nullptr);
   if (popup == nullptr) return nullptr;
   SetWindowLongPtrA(popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(menu));
   ShowWindow(popup, SW_SHOWNOACTIVATE);

@@ -167,8 +167,10 @@ void chooseIn(const std::shared_ptr<Session> &session, size_t level, int index, 
   const MenuItem &item = items[static_cast<size_t>(index)];
   if (unavailable(item)) return;
   select(session, level, index);
-  if (item.flags & MF_POPUP) openSubmenu(session, level, index, keyboard);
-  else finish(session, static_cast<UINT>(item.id));
+  if (item.flags & MF_POPUP)
+    openSubmenu(session, level, index, keyboard);
+  else
+    finish(session, static_cast<UINT>(item.id));
 }
 
 void moveSelection(const std::shared_ptr<Session> &session, int step) {
@@ -187,8 +189,10 @@ void moveOnBar(const std::shared_ptr<Session> &session, int step) {
   const int count = static_cast<int>(menuItems(session->bar).size());
   if (count == 0) return;
   const int index = (std::max(session->barItem, 0) + step + count) % count;
-  if (session->levels.empty()) highlightBar(session, index);
-  else openBarItem(session, index, true, false);
+  if (session->levels.empty())
+    highlightBar(session, index);
+  else
+    openBarItem(session, index, true, false);
 }
 
 int levelOf(const Session &session, HWND popup) {
@@ -225,37 +229,49 @@ bool menuSessionKey(WPARAM key, char character) {
     case VK_MENU:
     case VK_F10: finish(session, 0); break;
     case VK_ESCAPE:
-      if (session->levels.size() > 1 || (open && session->bar != nullptr)) closeFrom(*session, session->levels.size() - 1);
-      else finish(session, 0);
+      if (session->levels.size() > 1 || (open && session->bar != nullptr))
+        closeFrom(*session, session->levels.size() - 1);
+      else
+        finish(session, 0);
       break;
     case VK_LEFT:
-      if (session->levels.size() > 1) closeFrom(*session, session->levels.size() - 1);
-      else if (session->bar != nullptr) moveOnBar(session, -1);
+      if (session->levels.size() > 1)
+        closeFrom(*session, session->levels.size() - 1);
+      else if (session->bar != nullptr)
+        moveOnBar(session, -1);
       break;
     case VK_RIGHT: {
       const Level &deepest = open ? session->levels.back() : Level{nullptr, nullptr, -1};
       const std::vector<MenuItem> items = menuItems(deepest.menu);
       const bool submenu = deepest.selected >= 0 && deepest.selected < static_cast<int>(items.size()) &&
                            (items[static_cast<size_t>(deepest.selected)].flags & MF_POPUP);
-      if (submenu) openSubmenu(session, session->levels.size() - 1, deepest.selected, true);
-      else if (session->bar != nullptr) moveOnBar(session, 1);
+      if (submenu)
+        openSubmenu(session, session->levels.size() - 1, deepest.selected, true);
+      else if (session->bar != nullptr)
+        moveOnBar(session, 1);
       break;
     }
     case VK_UP:
     case VK_DOWN:
-      if (open) moveSelection(session, key == VK_DOWN ? 1 : -1);
-      else if (session->bar != nullptr) openBarItem(session, std::max(session->barItem, 0), true, false);
+      if (open)
+        moveSelection(session, key == VK_DOWN ? 1 : -1);
+      else if (session->bar != nullptr)
+        openBarItem(session, std::max(session->barItem, 0), true, false);
       break;
     case VK_RETURN:
-      if (open) chooseIn(session, session->levels.size() - 1, session->levels.back().selected, true);
-      else if (session->bar != nullptr) openBarItem(session, std::max(session->barItem, 0), true, true);
+      if (open)
+        chooseIn(session, session->levels.size() - 1, session->levels.back().selected, true);
+      else if (session->bar != nullptr)
+        openBarItem(session, std::max(session->barItem, 0), true, true);
       break;
     default: {
       char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
       if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) letter = static_cast<char>(key);
       if (letter == 0) break;
-      if (open) chooseIn(session, session->levels.size() - 1, itemWithMnemonic(session->levels.back().menu, letter), true);
-      else if (session->bar != nullptr) openBarItem(session, itemWithMnemonic(session->bar, letter), true, true);
+      if (open)
+        chooseIn(session, session->levels.size() - 1, itemWithMnemonic(session->levels.back().menu, letter), true);
+      else if (session->bar != nullptr)
+        openBarItem(session, itemWithMnemonic(session->bar, letter), true, true);
     }
   }
   return true;  // while a menu is open, every key is the menu's
@@ -291,7 +307,10 @@ bool menuTakesMessage(const MSG &message) {
       if (!session->done || (message.wParam != VK_MENU && message.wParam != VK_F10)) return true;
       releaseToSwallow = message.wParam;
       return true;
-    case WM_KEYUP: case WM_SYSKEYUP: case WM_CHAR: case WM_SYSCHAR: return true;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR: return true;
     case WM_NCLBUTTONDOWN:
       if (message.hwnd == session->owner && message.wParam == HTMENU) return false;  // another bar item
       [[fallthrough]];
@@ -325,8 +344,10 @@ HMENU sessionDeepestMenu() {
 void sessionChoose(int index) {
   auto session = current;
   if (!session) return;
-  if (session->levels.empty()) openBarItem(session, index, false, true);
-  else chooseIn(session, session->levels.size() - 1, index, false);
+  if (session->levels.empty())
+    openBarItem(session, index, false, true);
+  else
+    chooseIn(session, session->levels.size() - 1, index, false);
 }
 
 void startMenuFromKeyboard(HWND window, char mnemonic) {
@@ -340,9 +361,12 @@ void startMenuFromKeyboard(HWND window, char mnemonic) {
     highlightBar(session, 0);
     return;
   }
-  const int index = itemWithMnemonic(session->bar, static_cast<char>(std::toupper(static_cast<unsigned char>(mnemonic))));
-  if (index < 0) finish(session, 0);
-  else openBarItem(session, index, true, true);
+  const int index =
+      itemWithMnemonic(session->bar, static_cast<char>(std::toupper(static_cast<unsigned char>(mnemonic))));
+  if (index < 0)
+    finish(session, 0);
+  else
+    openBarItem(session, index, true, true);
 }
 
 void startMenuFromMouse(HWND window, int barIndex) {
@@ -407,7 +431,8 @@ BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     const int left = (flags & TPM_RIGHTALIGN) ? x - width : (flags & TPM_CENTERALIGN) ? x - width / 2 : x;
     const int top = (flags & TPM_BOTTOMALIGN) ? y - height : (flags & TPM_VCENTERALIGN) ? y - height / 2 : y;
-    SetWindowPos(window, nullptr, std::max(left, 0), std::max(top, 0), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, std::max(left, 0), std::max(top, 0), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   while (!session->done) {
     MSG message;

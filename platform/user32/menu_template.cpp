@@ -44,7 +44,8 @@ bool readLevel(TemplateReader &in, HMENU menu, int depth) {
     const UINT kept = flags & ~MF_END;
     if (flags & MF_POPUP) {
       HMENU popup = CreatePopupMenu();
-      if (!readLevel(in, popup, depth + 1) || !AppendMenuA(menu, kept, reinterpret_cast<UINT_PTR>(popup), text.c_str())) {
+      if (!readLevel(in, popup, depth + 1) ||
+          !AppendMenuA(menu, kept, reinterpret_cast<UINT_PTR>(popup), text.c_str())) {
         DestroyMenu(popup);
         return false;
       }

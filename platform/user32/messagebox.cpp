@@ -137,9 +137,12 @@ INT_PTR CALLBACK BoxProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
-      const bool known = std::any_of(box->buttons.begin(), box->buttons.end(), [id](const Button &b) { return b.id == id; });
-      if (known) EndDialog(dialog, id);
-      else if (id == IDCANCEL && box->buttons.size() == 1) EndDialog(dialog, box->buttons[0].id);
+      const bool known =
+          std::any_of(box->buttons.begin(), box->buttons.end(), [id](const Button &b) { return b.id == id; });
+      if (known)
+        EndDialog(dialog, id);
+      else if (id == IDCANCEL && box->buttons.size() == 1)
+        EndDialog(dialog, box->buttons[0].id);
       return TRUE;
     }
     default: return FALSE;

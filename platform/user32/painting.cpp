@@ -81,7 +81,6 @@ void fillWithClassBrush(HWND handle, HDC dc) {
   FillRect(dc, &client, brush);
 }
 
-
 // Where a window's client area starts, in its parent's client coordinates.
 POINT clientOriginInParent(const Window &window) {
   RECT client = clientRectOf(window);
@@ -248,7 +247,8 @@ using namespace winlayer::user32;
 
 BOOL WINAPI InvalidateRect(HWND handle, const RECT *rect, BOOL erase) {
   if (handle == nullptr) {
-    for (HWND top : topLevelWindows()) RedrawWindow(top, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+    for (HWND top : topLevelWindows())
+      RedrawWindow(top, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
     return TRUE;
   }
   WindowPtr window = checkedWindow(handle);
@@ -324,7 +324,8 @@ HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
   const bool erase = window->erase;
   SetRectEmpty(&window->update);
   window->erase = false;
-  if (erase && dc != nullptr) paint->fErase = callProcedure(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0;
+  if (erase && dc != nullptr)
+    paint->fErase = callProcedure(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0;
   return dc;
 }
 

@@ -131,8 +131,8 @@ bool serveSentMessages() {
     }
     LRESULT result = 0;
     if (!sent->target->destroyed)
-      result = sent->task ? sent->task()
-                          : callProcedure(sent->target->handle, sent->message, sent->wParam, sent->lParam);
+      result =
+          sent->task ? sent->task() : callProcedure(sent->target->handle, sent->message, sent->wParam, sent->lParam);
     std::lock_guard<std::mutex> lock(queueMutex);
     --queue->sendsInProgress;
     sent->result = result;
@@ -356,9 +356,12 @@ BOOL WINAPI TranslateMessage(const MSG *message) {
   // Keys with a character post it, as the keyboard layout would.
   const WPARAM key = message->wParam;
   char character = 0;
-  if (message->lParam & kKeyFromDisplay) character = static_cast<char>((message->lParam >> 16) & 0xFF);
-  else if (key >= 'A' && key <= 'Z') character = static_cast<char>(key);
-  else if (key >= '0' && key <= '9') character = static_cast<char>(key);
+  if (message->lParam & kKeyFromDisplay)
+    character = static_cast<char>((message->lParam >> 16) & 0xFF);
+  else if (key >= 'A' && key <= 'Z')
+    character = static_cast<char>(key);
+  else if (key >= '0' && key <= '9')
+    character = static_cast<char>(key);
   else if (key == VK_SPACE || key == VK_RETURN || key == VK_BACK || key == VK_TAB || key == VK_ESCAPE)
     character = static_cast<char>(key);
   if (character == 0) return FALSE;
@@ -368,7 +371,8 @@ BOOL WINAPI TranslateMessage(const MSG *message) {
   std::lock_guard<std::mutex> lock(queueMutex);
   auto queue = queueOf(target->threadId);
   if (!queue || !queue->alive) return FALSE;
-  queue->posted.push_front({message->hwnd, WM_CHAR, static_cast<unsigned char>(character), message->lParam, now(), {0, 0}});
+  queue->posted.push_front(
+      {message->hwnd, WM_CHAR, static_cast<unsigned char>(character), message->lParam, now(), {0, 0}});
   queue->wake.notify_all();
   return TRUE;
 }

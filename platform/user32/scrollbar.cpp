@@ -36,8 +36,10 @@ void setBarsShown(HWND handle, DWORD bars, bool shown) {
 }
 
 void redrawBar(HWND handle, int bar) {
-  if (bar == SB_CTL) InvalidateRect(handle, nullptr, FALSE);
-  else invalidateFrame(handle);
+  if (bar == SB_CTL)
+    InvalidateRect(handle, nullptr, FALSE);
+  else
+    invalidateFrame(handle);
 }
 
 void clampPosition(ScrollBarState &state) {
@@ -110,8 +112,8 @@ BarLayout layoutOf(RECT rect, bool vertical, const ScrollBarState &state) {
   layout.thumbLength = thumb;
   // In 64 bits: a range may span the whole of int.
   const long long travelled = static_cast<long long>(std::clamp(shown, state.minimum, last)) - state.minimum;
-  layout.thumbStart = layout.arrow + static_cast<int>((track - thumb) * travelled /
-                                                      (static_cast<long long>(last) - state.minimum));
+  layout.thumbStart =
+      layout.arrow + static_cast<int>((track - thumb) * travelled / (static_cast<long long>(last) - state.minimum));
   return layout;
 }
 
@@ -153,7 +155,8 @@ void drawWindowScrollBars(HWND handle, HDC windowDC) {
   if (!window || !(window->style & (WS_VSCROLL | WS_HSCROLL))) return;
   const bool enabled = IsWindowEnabled(handle) != FALSE;
   for (int bar : {SB_HORZ, SB_VERT})
-    if (window->style & barStyle(bar)) drawScrollBar(windowDC, scrollBarRect(handle, bar), bar == SB_VERT, *scrollBarOf(handle, bar), enabled);
+    if (window->style & barStyle(bar))
+      drawScrollBar(windowDC, scrollBarRect(handle, bar), bar == SB_VERT, *scrollBarOf(handle, bar), enabled);
   if ((window->style & WS_VSCROLL) && (window->style & WS_HSCROLL)) {
     const RECT client = clientRectOf(*window);
     RECT corner{client.right, client.bottom, client.right + kScrollBarSize, client.bottom + kScrollBarSize};

@@ -70,8 +70,10 @@ void CALLBACK repeatStep(HWND handle, UINT, UINT_PTR, DWORD) {
 }
 
 void redraw(HWND handle, int bar) {
-  if (bar == SB_CTL) InvalidateRect(handle, nullptr, FALSE);
-  else invalidateFrame(handle);
+  if (bar == SB_CTL)
+    InvalidateRect(handle, nullptr, FALSE);
+  else
+    invalidateFrame(handle);
 }
 
 void press(HWND handle, int bar, POINT point) {
@@ -144,7 +146,8 @@ bool scrollBarMouse(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCLBUTTONDOWN: {
       if (wParam != HTVSCROLL && wParam != HTHSCROLL) return false;
       const RECT window = windowRectOnScreen(handle);
-      const POINT point{static_cast<SHORT>(LOWORD(lParam)) - window.left, static_cast<SHORT>(HIWORD(lParam)) - window.top};
+      const POINT point{static_cast<SHORT>(LOWORD(lParam)) - window.left,
+                        static_cast<SHORT>(HIWORD(lParam)) - window.top};
       press(handle, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, point);
       return true;
     }
@@ -175,8 +178,10 @@ namespace {
 bool pressKey(HWND handle, WPARAM key) {
   WORD code;
   switch (key) {
-    case VK_UP: case VK_LEFT: code = SB_LINEUP; break;
-    case VK_DOWN: case VK_RIGHT: code = SB_LINEDOWN; break;
+    case VK_UP:
+    case VK_LEFT: code = SB_LINEUP; break;
+    case VK_DOWN:
+    case VK_RIGHT: code = SB_LINEDOWN; break;
     case VK_PRIOR: code = SB_PAGEUP; break;
     case VK_NEXT: code = SB_PAGEDOWN; break;
     case VK_HOME: code = SB_TOP; break;
@@ -200,7 +205,8 @@ LRESULT CALLBACK ScrollBarProcedure(HWND handle, UINT message, WPARAM wParam, LP
       if (dc != nullptr) {
         RECT client{};
         GetClientRect(handle, &client);
-        drawScrollBar(dc, client, isVerticalBar(handle, SB_CTL), *scrollBarOf(handle, SB_CTL), IsWindowEnabled(handle) != FALSE);
+        drawScrollBar(dc, client, isVerticalBar(handle, SB_CTL), *scrollBarOf(handle, SB_CTL),
+                      IsWindowEnabled(handle) != FALSE);
       }
       EndPaint(handle, &paint);
       return 0;
@@ -216,11 +222,16 @@ LRESULT CALLBACK ScrollBarProcedure(HWND handle, UINT message, WPARAM wParam, LP
       applyScrollInfo(handle, SB_CTL, info, message == SBM_SETRANGEREDRAW);
       return old;
     }
-    case SBM_GETRANGE: GetScrollRange(handle, SB_CTL, reinterpret_cast<LPINT>(wParam), reinterpret_cast<LPINT>(lParam)); return 0;
+    case SBM_GETRANGE:
+      GetScrollRange(handle, SB_CTL, reinterpret_cast<LPINT>(wParam), reinterpret_cast<LPINT>(lParam));
+      return 0;
     case SBM_ENABLE_ARROWS: return enableArrows(handle, SB_CTL, static_cast<UINT>(wParam));
     case SBM_SETSCROLLINFO:
-      return lParam != 0 ? applyScrollInfo(handle, SB_CTL, *reinterpret_cast<LPCSCROLLINFO>(lParam), static_cast<BOOL>(wParam)) : 0;
-    case SBM_GETSCROLLINFO: return lParam != 0 && readScrollInfo(handle, SB_CTL, *reinterpret_cast<LPSCROLLINFO>(lParam));
+      return lParam != 0
+                 ? applyScrollInfo(handle, SB_CTL, *reinterpret_cast<LPCSCROLLINFO>(lParam), static_cast<BOOL>(wParam))
+                 : 0;
+    case SBM_GETSCROLLINFO:
+      return lParam != 0 && readScrollInfo(handle, SB_CTL, *reinterpret_cast<LPSCROLLINFO>(lParam));
     default:
       if (scrollBarMouse(handle, message, wParam, lParam)) return 0;
       return DefWindowProcA(handle, message, wParam, lParam);

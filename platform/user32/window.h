@@ -48,8 +48,8 @@ struct Window {
   HWND handle = nullptr;
   std::shared_ptr<WindowClass> windowClass;
   DWORD threadId = 0;
-  HWND parent = nullptr;  // children only
-  HWND owner = nullptr;   // top-level windows only
+  HWND parent = nullptr;       // children only
+  HWND owner = nullptr;        // top-level windows only
   std::vector<HWND> children;  // first created first: the dialog tab order
   std::atomic<DWORD> style{0};
   DWORD exStyle = 0;
@@ -69,7 +69,7 @@ struct Window {
   gdi::Surface *surface = nullptr;  // top-level windows own one
   HICON icons[2] = {nullptr, nullptr};
   std::unique_ptr<DialogState> dialog;
-  std::shared_ptr<void> control;  // state of a built-in control
+  std::shared_ptr<void> control;     // state of a built-in control
   std::shared_ptr<void> scrollBars;  // the window's own scroll bars, once used
 };
 
@@ -93,7 +93,7 @@ void noteClassUse(const std::shared_ptr<WindowClass> &windowClass, int delta);
 
 // Non-client geometry and coordinates.
 RECT nonClientInsets(DWORD style, DWORD exStyle);
-RECT clientRectOf(const Window &window);        // client area in window coordinates
+RECT clientRectOf(const Window &window);  // client area in window coordinates
 POINT clientOriginOnScreen(HWND handle);
 RECT windowRectOnScreen(HWND handle);
 POINT offsetInTopLevel(HWND handle);  // the window's top-left corner in its top-level window
@@ -113,7 +113,7 @@ void drawNonClient(HWND handle);
 void eraseBackground(HWND handle, HDC dc);  // with the class brush
 
 // Stacking of top-level windows (children keep their creation order).
-std::vector<HWND> zOrder();  // top first
+std::vector<HWND> zOrder();     // top first
 void enterZOrder(HWND handle);  // a new top-level window: on top of its band
 void leaveZOrder(HWND handle);
 // SetWindowPos's insertAfter: HWND_TOP, HWND_BOTTOM, HWND_TOPMOST,
@@ -175,6 +175,6 @@ void setKeyDown(WPARAM key, bool down);
 namespace winlayer::agent {
 // Saves a top-level window that is about to close when snapshots are asked for.
 void windowClosing(HWND window);
-}
+}  // namespace winlayer::agent
 
 #endif

@@ -207,8 +207,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->handle = reinterpret_cast<HWND>(nextHandle);
     nextHandle += 4;
     table()[window->handle] = window;
-    if (parent && child) parent->children.push_back(window->handle);
-    else topLevels().push_back(window->handle);
+    if (parent && child)
+      parent->children.push_back(window->handle);
+    else
+      topLevels().push_back(window->handle);
   }
   noteClassUse(windowClass, 1);
   if (!child) {
@@ -218,7 +220,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   }
 
   HWND handle = window->handle;
-  CREATESTRUCTA create{param, instance, menu, parentHandle, height, width, y, x, static_cast<LONG>(style),
+  CREATESTRUCTA create{param,      instance,  menu,   parentHandle, height, width, y, x, static_cast<LONG>(style),
                        windowName, className, exStyle};
   LPARAM createParam = reinterpret_cast<LPARAM>(&create);
   if (!callProcedure(handle, WM_NCCREATE, 0, createParam)) {
@@ -233,8 +235,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   }
   if (!IsWindow(handle)) return nullptr;
   RECT client = clientRectOf(*window);
-  callProcedure(handle, WM_SIZE, SIZE_RESTORED,
-                MAKELPARAM(client.right - client.left, client.bottom - client.top));
+  callProcedure(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
   POINT origin{window->rect.left + client.left, window->rect.top + client.top};
   callProcedure(handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
   if (child && !(exStyle & WS_EX_NOPARENTNOTIFY))
@@ -302,8 +303,10 @@ HWND WINAPI SetParent(HWND handle, HWND newParent) {
   unlink(*window);
   table()[handle] = window;
   window->parent = newParent;
-  if (parent) parent->children.push_back(handle);
-  else topLevels().push_back(handle);
+  if (parent)
+    parent->children.push_back(handle);
+  else
+    topLevels().push_back(handle);
   return old;
 }
 

@@ -25,7 +25,9 @@ std::string describe(UINT command, ULONG_PTR data) {
     case HELP_PARTIALKEY:
     case HELP_COMMAND: {
       const char *text = reinterpret_cast<const char *>(data);
-      return std::string(command == HELP_KEY ? "HELP_KEY " : command == HELP_COMMAND ? "HELP_COMMAND " : "HELP_PARTIALKEY ") +
+      return std::string(command == HELP_KEY       ? "HELP_KEY "
+                         : command == HELP_COMMAND ? "HELP_COMMAND "
+                                                   : "HELP_PARTIALKEY ") +
              (text != nullptr ? text : "");
     }
     default: return "command " + std::to_string(command);
@@ -35,9 +37,13 @@ std::string describe(UINT command, ULONG_PTR data) {
 // Commands that put the help file on screen (the others set options or close the viewer).
 bool shows(UINT command) {
   switch (command) {
-    case HELP_FINDER: case HELP_CONTENTS: case HELP_CONTEXT: case HELP_CONTEXTPOPUP: case HELP_KEY:
-    case HELP_PARTIALKEY: case HELP_FORCEFILE:
-      return true;
+    case HELP_FINDER:
+    case HELP_CONTENTS:
+    case HELP_CONTEXT:
+    case HELP_CONTEXTPOPUP:
+    case HELP_KEY:
+    case HELP_PARTIALKEY:
+    case HELP_FORCEFILE: return true;
     default: return false;
   }
 }
@@ -51,9 +57,8 @@ bool isFile(const std::string &path) {
 std::string fileToOpen(const std::string &helpFile) {
   const size_t slash = helpFile.find_last_of('/');
   const size_t dot = helpFile.find_last_of('.');
-  const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
-                               ? helpFile.substr(0, dot)
-                               : helpFile;
+  const std::string stem =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash) ? helpFile.substr(0, dot) : helpFile;
   for (const char *extension : {".htm", ".HTM"})
     if (isFile(stem + extension)) return stem + extension;
   return isFile(helpFile) ? helpFile : std::string();
@@ -75,6 +80,7 @@ BOOL WINAPI WinHelpA(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data) 
     SetLastError(ERROR_FILE_NOT_FOUND);
     return FALSE;
   }
-  const auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(owner, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  const auto result =
+      reinterpret_cast<INT_PTR>(ShellExecuteA(owner, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   return result > 32;
 }

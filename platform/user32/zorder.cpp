@@ -68,10 +68,14 @@ bool remainsCovered(RECT &area, const RECT &still) {
   if (EqualRect(&common, &area)) return true;
   const bool fullHeight = common.top == area.top && common.bottom == area.bottom;
   const bool fullWidth = common.left == area.left && common.right == area.right;
-  if (fullHeight && common.left == area.left) area.left = common.right;
-  else if (fullHeight && common.right == area.right) area.right = common.left;
-  else if (fullWidth && common.top == area.top) area.top = common.bottom;
-  else if (fullWidth && common.bottom == area.bottom) area.bottom = common.top;
+  if (fullHeight && common.left == area.left)
+    area.left = common.right;
+  else if (fullHeight && common.right == area.right)
+    area.right = common.left;
+  else if (fullWidth && common.top == area.top)
+    area.top = common.bottom;
+  else if (fullWidth && common.bottom == area.bottom)
+    area.bottom = common.top;
   return false;
 }
 
@@ -134,8 +138,10 @@ bool restack(HWND handle, HWND insertAfter) {
     if (!window || window->parent != nullptr) return true;  // children keep their tab order
     auto &order = stack();
     before = order;
-    if (insertAfter == HWND_TOPMOST) window->exStyle |= WS_EX_TOPMOST;
-    else if (insertAfter == HWND_NOTOPMOST) window->exStyle &= ~WS_EX_TOPMOST;
+    if (insertAfter == HWND_TOPMOST)
+      window->exStyle |= WS_EX_TOPMOST;
+    else if (insertAfter == HWND_NOTOPMOST)
+      window->exStyle &= ~WS_EX_TOPMOST;
     if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
       order.erase(std::remove(order.begin(), order.end(), handle), order.end());
       placeAt(order, handle, topOfBand(order, isTopmost(handle)));
@@ -151,7 +157,8 @@ bool restack(HWND handle, HWND insertAfter) {
       // Next to a window of the other band, the window joins that band.
       window->exStyle = (window->exStyle & ~WS_EX_TOPMOST) | (above->exStyle & WS_EX_TOPMOST);
       order.erase(std::remove(order.begin(), order.end(), handle), order.end());
-      placeAt(order, handle, static_cast<size_t>(std::find(order.begin(), order.end(), insertAfter) - order.begin()) + 1);
+      placeAt(order, handle,
+              static_cast<size_t>(std::find(order.begin(), order.end(), insertAfter) - order.begin()) + 1);
     }
     liftOwned(order, handle);
     after = order;

@@ -16,7 +16,9 @@ BOOL fail(DWORD error) {
 
 std::shared_ptr<Request> findRequest(HINTERNET handle, DWORD &error) {
   auto object = find(handle);
-  error = object == nullptr ? ERROR_INVALID_HANDLE : object->kind != Kind::request ? ERROR_INTERNET_INCORRECT_HANDLE_TYPE : 0;
+  error = object == nullptr               ? ERROR_INVALID_HANDLE
+          : object->kind != Kind::request ? ERROR_INTERNET_INCORRECT_HANDLE_TYPE
+                                          : 0;
   return error != 0 ? nullptr : std::static_pointer_cast<Request>(object);
 }
 
@@ -33,8 +35,8 @@ std::string textOf(LPCVOID data, DWORD length) {
 
 }  // namespace
 
-HINTERNET WINAPI HttpOpenRequestA(HINTERNET connectionHandle, LPCSTR verb, LPCSTR objectName, LPCSTR version,
-                                  LPCSTR, LPCSTR *acceptTypes, DWORD flags, DWORD_PTR) {
+HINTERNET WINAPI HttpOpenRequestA(HINTERNET connectionHandle, LPCSTR verb, LPCSTR objectName, LPCSTR version, LPCSTR,
+                                  LPCSTR *acceptTypes, DWORD flags, DWORD_PTR) {
   auto parent = find(connectionHandle);
   if (parent == nullptr || parent->kind != Kind::connection) {
     SetLastError(parent == nullptr ? ERROR_INVALID_HANDLE : ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
@@ -65,7 +67,8 @@ BOOL WINAPI HttpSendRequestA(HINTERNET handle, LPCSTR headers, DWORD headersLeng
   error = startTransfer(*request, textOf(headers, headersLength), textOf(optional, optionalLength));
   if (error != 0) return fail(error);
   DWORD limit = setting(*request, &Settings::receiveTimeout).value_or(kDefaultReceiveTimeoutMs);
-  error = pumpTransfer(*request, [&] { return request->headersDone; }, limit);
+  error = pumpTransfer(
+      *request, [&] { return request->headersDone; }, limit);
   if (error != 0) return failTransfer(*request, error);
   if (!request->headersDone) {
     error = errorOf(request->result);
@@ -104,7 +107,8 @@ BOOL WINAPI InternetReadFile(HINTERNET handle, LPVOID buffer, DWORD bytesToRead,
       curl_easy_pause(request->easy, CURLPAUSE_CONT);
       if (request->available() > 0) continue;
     }
-    error = pumpTransfer(*request, [&] { return request->available() > 0 || request->paused; }, limit);
+    error = pumpTransfer(
+        *request, [&] { return request->available() > 0 || request->paused; }, limit);
     if (error == ERROR_INTERNET_OPERATION_CANCELLED) return failTransfer(*request, error);
     if (error != 0) {
       // What arrived before a time-out is delivered; the time-out is told next.

@@ -19,8 +19,8 @@ enum class Kind { session, connection, request };
 
 // Settings a handle holds itself or takes from its parent.
 struct Settings {
-  std::optional<DWORD> connectTimeout, connectRetries, sendTimeout, receiveTimeout, dataSendTimeout,
-      dataReceiveTimeout, securityFlags;
+  std::optional<DWORD> connectTimeout, connectRetries, sendTimeout, receiveTimeout, dataSendTimeout, dataReceiveTimeout,
+      securityFlags;
   std::optional<std::string> userName, password;
 };
 
@@ -47,7 +47,7 @@ struct Session : Object {
 
 struct Connection : Object {
   Connection() : Object(Kind::connection) {}
-  std::string host;  // without the port
+  std::string host;        // without the port
   INTERNET_PORT port = 0;  // 0: the default port of the scheme
 };
 

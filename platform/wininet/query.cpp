@@ -45,18 +45,15 @@ bool findHeader(const std::vector<std::string> &lines, const char *name, DWORD o
 bool answerOf(const Request &request, DWORD level, DWORD occurrence, std::string &answer, DWORD &error) {
   error = ERROR_HTTP_HEADER_NOT_FOUND;
   switch (level) {
-    case HTTP_QUERY_STATUS_CODE:
-      answer = request.statusCode;
-      return occurrence == 0 && !answer.empty();
-    case HTTP_QUERY_STATUS_TEXT:
-      answer = request.statusText;
-      return occurrence == 0;
+    case HTTP_QUERY_STATUS_CODE: answer = request.statusCode; return occurrence == 0 && !answer.empty();
+    case HTTP_QUERY_STATUS_TEXT: answer = request.statusText; return occurrence == 0;
     case HTTP_QUERY_RAW_HEADERS_CRLF:
     case HTTP_QUERY_RAW_HEADERS: {
       // Each line ends in CR LF, or in a zero byte with a second one at the end.
       bool crlf = level == HTTP_QUERY_RAW_HEADERS_CRLF;
       answer.clear();
-      for (const std::string &line : request.headLines) answer += line + (crlf ? std::string("\r\n") : std::string(1, '\0'));
+      for (const std::string &line : request.headLines)
+        answer += line + (crlf ? std::string("\r\n") : std::string(1, '\0'));
       answer += crlf ? "\r\n" : "";
       return true;
     }

@@ -295,7 +295,8 @@ DWORD pumpTransfer(Request &request, const std::function<bool()> &ready, DWORD i
     auto now = std::chrono::steady_clock::now();
     long waitMs = kPollSliceMs;
     if (request.deadline) {
-      long left = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(*request.deadline - now).count());
+      long left =
+          static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(*request.deadline - now).count());
       if (left <= 0) return ERROR_INTERNET_TIMEOUT;
       waitMs = std::min(waitMs, left);
     }

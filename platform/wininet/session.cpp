@@ -25,7 +25,8 @@ void splitServerName(const std::string &name, std::string &host, INTERNET_PORT &
     std::size_t close = name.find(']');
     if (close == std::string::npos) return;
     host = name.substr(1, close - 1);
-    if (close + 1 < name.size() && name[close + 1] == ':') port = static_cast<INTERNET_PORT>(std::atoi(name.c_str() + close + 2));
+    if (close + 1 < name.size() && name[close + 1] == ':')
+      port = static_cast<INTERNET_PORT>(std::atoi(name.c_str() + close + 2));
     return;
   }
   std::size_t colon = name.find(':');
@@ -67,8 +68,8 @@ HINTERNET WINAPI InternetOpenA(LPCSTR agent, DWORD accessType, LPCSTR proxy, LPC
   return handle;
 }
 
-HINTERNET WINAPI InternetConnectA(HINTERNET sessionHandle, LPCSTR serverName, INTERNET_PORT serverPort,
-                                  LPCSTR userName, LPCSTR password, DWORD service, DWORD, DWORD_PTR) {
+HINTERNET WINAPI InternetConnectA(HINTERNET sessionHandle, LPCSTR serverName, INTERNET_PORT serverPort, LPCSTR userName,
+                                  LPCSTR password, DWORD service, DWORD, DWORD_PTR) {
   auto parent = find(sessionHandle);
   if (parent == nullptr || parent->kind != Kind::session) {
     SetLastError(parent == nullptr ? ERROR_INVALID_HANDLE : ERROR_INTERNET_INCORRECT_HANDLE_TYPE);

@@ -63,8 +63,7 @@ class TimerThread {
     if (runningId_ == id) {
       killedWhileRunning_ = true;
       // Waiting on the timer thread itself would never end: a callback may kill its own event.
-      if (std::this_thread::get_id() != thread_.get_id())
-        finished_.wait(lock, [&] { return runningId_ != id; });
+      if (std::this_thread::get_id() != thread_.get_id()) finished_.wait(lock, [&] { return runningId_ != id; });
     }
     changed_.notify_all();
     return known;

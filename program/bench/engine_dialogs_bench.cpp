@@ -75,7 +75,8 @@ void addToBareList(benchmark::State &state, const std::vector<const char *> &str
 
 void BM_Open555Dialog(benchmark::State &state) { openAndClose(state, k555Button, 0); }
 void BM_BareList555(benchmark::State &state) {
-  addToBareList(state, std::vector<const char *>(vorlix::kCategories555, vorlix::kCategories555 + vorlix::kCategory555Count));
+  addToBareList(state,
+                std::vector<const char *>(vorlix::kCategories555, vorlix::kCategories555 + vorlix::kCategory555Count));
 }
 void BM_OpenYahooBusiness(benchmark::State &state) { openAndClose(state, kYahooButton, kBusinessButton); }
 void BM_BareListYahooBusiness(benchmark::State &state) { addToBareList(state, businessPaths()); }

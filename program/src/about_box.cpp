@@ -19,14 +19,13 @@ INT_PTR CALLBACK AboutProcedure(HWND dialog, UINT message, WPARAM, LPARAM) {
       paintDefault(dialog);
       VRXFitBitmapInto(dialog, kAboutPictureBox, kAboutBitmap, 2);
       return TRUE;
-    case WM_MOVE: case WM_SIZE: case WM_ACTIVATE: case WM_SHOWWINDOW:
-      VRXFitBitmapInto(dialog, kAboutPictureBox, kAboutBitmap, 2);
-      return FALSE;
-    case WM_COMMAND: case WM_CLOSE:
-      VRXCloseModalDialog(dialog);
-      return TRUE;
-    default:
-      return FALSE;
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_ACTIVATE:
+    case WM_SHOWWINDOW: VRXFitBitmapInto(dialog, kAboutPictureBox, kAboutBitmap, 2); return FALSE;
+    case WM_COMMAND:
+    case WM_CLOSE: VRXCloseModalDialog(dialog); return TRUE;
+    default: return FALSE;
   }
 }
 

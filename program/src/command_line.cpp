@@ -40,7 +40,8 @@ bool parseSendCommand(const char *commandLine, SendCommand &command) {
     const std::string &word = words[at];
     if (word == "--download-newer") {
       command.downloadNewer = true;
-    } else if (word.compare(0, sizeof kNewerWithPath - 1, kNewerWithPath) == 0 && word.size() >= sizeof kNewerWithPath) {
+    } else if (word.compare(0, sizeof kNewerWithPath - 1, kNewerWithPath) == 0 &&
+               word.size() >= sizeof kNewerWithPath) {
       command.downloadNewer = true;
       command.newerPath = word.substr(sizeof kNewerWithPath - 1);
     } else if (word == "--viewer") {

@@ -49,11 +49,8 @@ INT_PTR CALLBACK EngineChoiceProcedure(HWND dialog, UINT message, WPARAM wParam,
       }
       return TRUE;
     }
-    case WM_CLOSE:
-      VRXCloseModalDialog(dialog);
-      return TRUE;
-    default:
-      return FALSE;
+    case WM_CLOSE: VRXCloseModalDialog(dialog); return TRUE;
+    default: return FALSE;
   }
 }
 

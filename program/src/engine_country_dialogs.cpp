@@ -38,8 +38,8 @@ int upperCaseCountries(SiteForm &form, int count, Name nameOf, int previous) {
 }
 
 void openInfohiway(HWND dialog, SiteForm &form) {
-  const int index = upperCaseCountries(form, kInfohiwayCountryCount, [](int at) { return infohiwayCountries[at]; },
-                                       word(form, field::infohiwayCountry));
+  const int index = upperCaseCountries(
+      form, kInfohiwayCountryCount, [](int at) { return infohiwayCountries[at]; }, word(form, field::infohiwayCountry));
   setWord(form, field::infohiwayCountry, index);
   for (const char *name : infohiwayCountries)
     SendDlgItemMessageA(dialog, kInfohiwayCountryBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
@@ -62,8 +62,9 @@ void showLinkstarLabels(HWND dialog, const SiteForm &form) {
 }
 
 void openLinkstar(HWND dialog, SiteForm &form) {
-  const int index = upperCaseCountries(form, kLinkstarCountryCount, [](int at) { return linkstarCountries[at].name; },
-                                       word(form, field::linkstarCountry));
+  const int index = upperCaseCountries(
+      form, kLinkstarCountryCount, [](int at) { return linkstarCountries[at].name; },
+      word(form, field::linkstarCountry));
   setWord(form, field::linkstarCountry, index);
   for (int slot = 0; slot < field::linkstarCategoryCount; ++slot) {
     const HWND box = GetDlgItem(dialog, kLinkstarFirstCategoryBox + slot);

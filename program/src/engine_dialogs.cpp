@@ -84,8 +84,10 @@ INT_PTR CALLBACK engineProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_COMMAND: {
       const int control = LOWORD(wParam);
       // Escape and the title bar's close button count as CANCEL.
-      if (control == kEngineCancelButton || control == IDCANCEL) cancel(dialog);
-      else if (control == kEngineOkButton) ok(dialog);
+      if (control == kEngineCancelButton || control == IDCANCEL)
+        cancel(dialog);
+      else if (control == kEngineOkButton)
+        ok(dialog);
       else if (current->behaviour != nullptr)
         return current->behaviour->command(dialog, *currentForm, control, HIWORD(wParam));
       return TRUE;

@@ -27,19 +27,32 @@ struct Submission {
 // Positions in kEngines, for the code that treats an engine apart; the
 // table is checked against them when it is compiled.
 enum EngineIndex : int {
-  k555, kYahoo, kAltaVista, kExcite, kHotBot, kLycos, kOpenText, kWebCrawler,
-  kBizWiz, kInfoSpace, kLinkStar, kInfoseek, kMallPark, kInfoHiway, kLinkMonster,
+  k555,
+  kYahoo,
+  kAltaVista,
+  kExcite,
+  kHotBot,
+  kLycos,
+  kOpenText,
+  kWebCrawler,
+  kBizWiz,
+  kInfoSpace,
+  kLinkStar,
+  kInfoseek,
+  kMallPark,
+  kInfoHiway,
+  kLinkMonster,
   kEngineCount
 };
 
 struct Engine {
   EngineIndex index;
   const char *name;
-  int sendFlag;            // offset of the one-byte send flag
+  int sendFlag;  // offset of the one-byte send flag
   const TextField *urlField;
-  int checkBox;            // control id in the engine-choice dialog
+  int checkBox;  // control id in the engine-choice dialog
   EngineGroup group;
-  bool autoSelected;       // switched on by auto-selection
+  bool autoSelected;  // switched on by auto-selection
   Submission submission;
 };
 

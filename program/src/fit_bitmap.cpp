@@ -39,7 +39,8 @@ HPALETTE createPalette(const DibCopy &dib) {
   palette->palVersion = 0x300;
   palette->palNumEntries = static_cast<WORD>(dib.colors);
   for (int entry = 0; entry < dib.colors; ++entry)
-    palette->palPalEntry[entry] = {dib.table()[entry].rgbRed, dib.table()[entry].rgbGreen, dib.table()[entry].rgbBlue, 0};
+    palette->palPalEntry[entry] = {dib.table()[entry].rgbRed, dib.table()[entry].rgbGreen, dib.table()[entry].rgbBlue,
+                                   0};
   return CreatePalette(palette);
 }
 

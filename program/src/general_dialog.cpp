@@ -21,11 +21,11 @@ struct TextBox {
 };
 
 constexpr TextBox kTextBoxes[] = {
-    {1017, &field::url, 126},      {1010, &field::ownerName, 126}, {1009, &field::title, 126},
-    {1012, &field::keywords, 1022}, {1018, &field::phone, 30},      {1014, &field::email, 126},
-    {1022, &field::address, 126},  {1013, &field::description, 1022}, {1011, &field::company, 126},
-    {1019, &field::fax, 30},       {1020, &field::tollFree, 30},   {1023, &field::city, 126},
-    {1024, &field::state, 31},     {1025, &field::country, 126},   {1026, &field::language, 126},
+    {1017, &field::url, 126},       {1010, &field::ownerName, 126},    {1009, &field::title, 126},
+    {1012, &field::keywords, 1022}, {1018, &field::phone, 30},         {1014, &field::email, 126},
+    {1022, &field::address, 126},   {1013, &field::description, 1022}, {1011, &field::company, 126},
+    {1019, &field::fax, 30},        {1020, &field::tollFree, 30},      {1023, &field::city, 126},
+    {1024, &field::state, 31},      {1025, &field::country, 126},      {1026, &field::language, 126},
     {1027, &field::zip, 30},
 };
 
@@ -35,7 +35,7 @@ struct CheckBox {
 };
 
 constexpr CheckBox kCheckBoxes[] = {
-    {1043, field::isFree},      {1044, field::isNotFree},       {1045, field::isCommercial},
+    {1043, field::isFree},          {1044, field::isNotFree},   {1045, field::isCommercial},
     {1046, field::isNonCommercial}, {1041, field::isModerated}, {1042, field::isUnmoderated},
 };
 
@@ -106,15 +106,13 @@ INT_PTR CALLBACK GeneralProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
           restoreSnapshot(form);
           autoSelect(form);
           return TRUE;
-        default:
-          return FALSE;
+        default: return FALSE;
       }
     case WM_CLOSE:
       VRXCloseModalDialog(dialog);
       restoreSnapshot(form);
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -108,7 +108,8 @@ int runHeadlessSend(const char *commandLine, int sessionTimeoutMs) {
     const int before = sessionsStarted();
     winlayer::agent::click(GetDlgItem(dialog, kSendButton));
     watcher = std::thread([dialog, before, sessionTimeoutMs, &ended] {
-      for (int waited = 0; sessionsStarted() == before && waited < kStartTimeoutMs; waited += 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (int waited = 0; sessionsStarted() == before && waited < kStartTimeoutMs; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       ended = waitForSessionEnd(sessionTimeoutMs);
       std::printf("\n[Warnings of the week] %s\n", winlayer::agent::text(GetDlgItem(dialog, kWarningBox)).c_str());
       PostMessageA(dialog, WM_COMMAND, kStopButton, 0);
@@ -128,8 +129,10 @@ int runHeadlessSend(const char *commandLine, int sessionTimeoutMs) {
     const std::string log = logText();
     const size_t lastLine = log.find_last_not_of("\r\n");
     const size_t start = log.find_last_of('\n', lastLine == std::string::npos ? 0 : lastLine);
-    std::fprintf(stderr, "VorlixDemo: the session ended early: %s\n",
-                 log.substr(start == std::string::npos ? 0 : start + 1, lastLine == std::string::npos ? 0 : lastLine - start).c_str());
+    std::fprintf(
+        stderr, "VorlixDemo: the session ended early: %s\n",
+        log.substr(start == std::string::npos ? 0 : start + 1, lastLine == std::string::npos ? 0 : lastLine - start)
+            .c_str());
     exitCode = 1;
   } else {
     std::printf("VorlixDemo: the session report is %s\n", programFile("report.htm").c_str());

@@ -87,7 +87,8 @@ void writeKeyFile(HWND dialog) {
   folder = slash == std::string::npos ? "." : folder.substr(0, slash);
   const std::string path = folder + "/" + name;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!(file << key).flush()) return refuse(dialog, "The key file " + name + " could not be written in " + folder + ".");
+  if (!(file << key).flush())
+    return refuse(dialog, "The key file " + name + " could not be written in " + folder + ".");
   const std::string told = "The key file " + name + " is written in " + folder +
                            ".\r\nPut it on your site at the key location (by default the root of your site).";
   MessageBoxA(dialog, told.c_str(), "Info", MB_OK | MB_ICONINFORMATION);
@@ -116,7 +117,8 @@ INT_PTR CALLBACK IndexNowProcedure(HWND dialog, UINT message, WPARAM wParam, LPA
         case kIndexNowSaveButton:
           if (save(dialog)) VRXCloseModalDialog(dialog);
           return TRUE;
-        case kIndexNowCancelButton: case IDCANCEL: VRXCloseModalDialog(dialog); return TRUE;
+        case kIndexNowCancelButton:
+        case IDCANCEL: VRXCloseModalDialog(dialog); return TRUE;
         default: return FALSE;
       }
     case WM_CLOSE: VRXCloseModalDialog(dialog); return TRUE;

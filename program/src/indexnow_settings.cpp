@@ -26,11 +26,16 @@ IndexNowSettings parseIndexNowSettings(const std::string &text) {
     if (whole.empty() || whole[0] == '#' || equals == std::string::npos) continue;
     const std::string name = trimmed(whole.substr(0, equals));
     const std::string value = trimmed(whole.substr(equals + 1));
-    if (name == "enabled") settings.enabled = value == "1";
-    else if (name == "endpoint") settings.endpoint = value;
-    else if (name == "key") settings.key = value;
-    else if (name == "key.location") settings.keyLocation = value;
-    else if (name == "url" && !value.empty()) settings.urls.push_back(value);
+    if (name == "enabled")
+      settings.enabled = value == "1";
+    else if (name == "endpoint")
+      settings.endpoint = value;
+    else if (name == "key")
+      settings.key = value;
+    else if (name == "key.location")
+      settings.keyLocation = value;
+    else if (name == "url" && !value.empty())
+      settings.urls.push_back(value);
   }
   return settings;
 }

@@ -180,13 +180,16 @@ const LinkstarCategory kLinkstarCategories[kLinkstarCategoryCount] = {
 };
 
 LinkstarCountry linkstarCountries[kLinkstarCountryCount] = {
-    {"AR", "Argentina"}, {"AU", "Australia"},   {"BE", "Belgium"},     {"BR", "Brazil"},
-    {"CA", "Canada"},    {"CN", "China"},       {"DK", "Denmark"},     {"FI", "Finland"},
-    {"FR", "France"},    {"DE", "Germany"},     {"HK", "Hong Kong"},   {"IN", "India"},
-    {"IE", "Ireland"},   {"IL", "Israel"},      {"IT", "Italy"},       {"JP", "Japan"},
-    {"MX", "Mexico"},    {"NL", "Netherlands"}, {"NZ", "New Zealand"}, {"NO", "Norway"},
-    {"RU", "Russian Federation"}, {"SG", "Singapore"}, {"ES", "Spain"}, {"SE", "Sweden"},
-    {"CH", "Switzerland"}, {"TW", "Taiwan"},    {"US", "USA"},         {"UK", "United Kingdom"},
+    {"AR", "Argentina"},      {"AU", "Australia"}, {"BE", "Belgium"},
+    {"BR", "Brazil"},         {"CA", "Canada"},    {"CN", "China"},
+    {"DK", "Denmark"},        {"FI", "Finland"},   {"FR", "France"},
+    {"DE", "Germany"},        {"HK", "Hong Kong"}, {"IN", "India"},
+    {"IE", "Ireland"},        {"IL", "Israel"},    {"IT", "Italy"},
+    {"JP", "Japan"},          {"MX", "Mexico"},    {"NL", "Netherlands"},
+    {"NZ", "New Zealand"},    {"NO", "Norway"},    {"RU", "Russian Federation"},
+    {"SG", "Singapore"},      {"ES", "Spain"},     {"SE", "Sweden"},
+    {"CH", "Switzerland"},    {"TW", "Taiwan"},    {"US", "USA"},
+    {"UK", "United Kingdom"},
 };
 
 }  // namespace vorlix

@@ -44,7 +44,8 @@ void quit(HWND window) {
 
 void askToQuit(HWND window) {
   writeTrace(trace::exitAsked);
-  if (MessageBoxA(window, "Do you really want to Quit this application ?.\r\n", "Warning", MB_YESNO | MB_ICONWARNING) == IDYES)
+  if (MessageBoxA(window, "Do you really want to Quit this application ?.\r\n", "Warning", MB_YESNO | MB_ICONWARNING) ==
+      IDYES)
     quit(window);
 }
 
@@ -62,22 +63,29 @@ void openHelp(HWND window) { WinHelpA(window, programFile("VORLIX.HLP").c_str(),
 void command(HWND window, int id) {
   SiteForm &form = *siteForm();
   switch (id) {
-    case 1000: case 40005: askToQuit(window); break;
-    case 1001: case 40002: loadProjectCommand(window, form); break;
-    case 1002: case 40003: saveProjectCommand(window, form); break;
-    case 1003: case 40006:
+    case 1000:
+    case 40005: askToQuit(window); break;
+    case 1001:
+    case 40002: loadProjectCommand(window, form); break;
+    case 1002:
+    case 40003: saveProjectCommand(window, form); break;
+    case 1003:
+    case 40006:
       writeTrace(trace::generalInformation);
       VRXOpenModalDialog(window, "GENERAL", GeneralProcedure);
       break;
-    case 1006: case 40007:
+    case 1006:
+    case 40007:
       writeTrace(trace::engineSpecific);
       VRXOpenModalDialog(window, "PIC0", EngineChoiceProcedure);
       break;
-    case 1005: case 40008:
+    case 1005:
+    case 40008:
       writeTrace(trace::submitUrl);
       openSendingDialog(window, &form, readOutsideWorld());
       break;
-    case 1007: case 40018:
+    case 1007:
+    case 40018:
       writeTrace(trace::about);
       VRXOpenModalDialog(window, "ABOUT1", AboutProcedure);
       break;
@@ -87,7 +95,9 @@ void command(HWND window, int id) {
     case 40020: VRXOpenModalDialog(window, "OPTIONS", OptionsProcedure); break;
     case kIndexNowCommand: openIndexNowDialog(window, form); break;
     case 40021: checkForNewerVersionFrom(window); break;
-    case kMailwispCommand: case kNewsfinchCommand: case kSharekiteCommand: startPlugin(window, id); break;
+    case kMailwispCommand:
+    case kNewsfinchCommand:
+    case kSharekiteCommand: startPlugin(window, id); break;
     case 40029: mailTheMaker(window, readOutsideWorld().supportEmail); break;
     case 40038: visitMakerSite(window); break;
     default: break;  // New Form, the three View items and the Yahoo item have no action here
@@ -102,9 +112,12 @@ INT_PTR CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM)
       paintDefault(window);
       VRXFitBitmapInto(window, kMainPictureBox, kMainBitmap, 2);
       return TRUE;
-    case WM_MOVE: case WM_SIZE: case WM_ACTIVATE: case WM_SHOWWINDOW: case WM_DISPLAYCHANGE: case WM_SIZING:
-      VRXFitBitmapInto(window, kMainPictureBox, kMainBitmap, 2);
-      return FALSE;
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_ACTIVATE:
+    case WM_SHOWWINDOW:
+    case WM_DISPLAYCHANGE:
+    case WM_SIZING: VRXFitBitmapInto(window, kMainPictureBox, kMainBitmap, 2); return FALSE;
     case WM_INITDIALOG:
       VRXCenterWindow(window);
       setProgramIcon(window);
@@ -117,11 +130,8 @@ INT_PTR CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM)
       writeTrace(trace::titleBarClose);
       quit(window);
       return TRUE;
-    case WM_COMMAND:
-      command(window, LOWORD(wParam));
-      return TRUE;
-    default:
-      return FALSE;
+    case WM_COMMAND: command(window, LOWORD(wParam)); return TRUE;
+    default: return FALSE;
   }
 }
 

@@ -48,21 +48,23 @@ std::string readBeginning(const std::string &url, size_t cap) {
   InternetCloseHandle(VRXhOpen);
   VRXhOpen = InternetOpenA("ZUVI", INTERNET_OPEN_TYPE_DIRECT, "", nullptr, 0);
   VRXInternetOptions();
-  VRXhConnect = InternetConnectA(VRXhOpen, host.c_str(), INTERNET_INVALID_PORT_NUMBER, "", "", INTERNET_SERVICE_HTTP, 0, 0);
+  VRXhConnect =
+      InternetConnectA(VRXhOpen, host.c_str(), INTERNET_INVALID_PORT_NUMBER, "", "", INTERNET_SERVICE_HTTP, 0, 0);
   HINTERNET request =
       HttpOpenRequestA(VRXhConnect, "GET", path.c_str(), "HTTP/1.0", nullptr, nullptr, INTERNET_FLAG_NO_CACHE_WRITE, 0);
   DWORD status = 0, length = 0, size = sizeof(DWORD);
-  const bool answered = HttpSendRequestA(request, nullptr, 0, nullptr, 0) &&
-                        HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) &&
-                        (size = sizeof(DWORD), HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
-                                                               &length, &size, nullptr));
+  const bool answered =
+      HttpSendRequestA(request, nullptr, 0, nullptr, 0) &&
+      HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) &&
+      (size = sizeof(DWORD),
+       HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size, nullptr));
   std::string body;
   if (answered && status == 200 && length > 0) {
     body.resize(std::min<size_t>(length, cap));
     size_t got = 0;
     DWORD read = 0;
-    while (got < body.size() &&
-           InternetReadFile(request, &body[got], static_cast<DWORD>(body.size() - got), &read) && read > 0)
+    while (got < body.size() && InternetReadFile(request, &body[got], static_cast<DWORD>(body.size() - got), &read) &&
+           read > 0)
       got += read;
     if (got < body.size()) body.clear();
   }
@@ -103,7 +105,8 @@ void offerNewerVersion(const SessionView &view) {
 bool isInformationFileName(const std::string &name) {
   constexpr char kExtension[] = ".txt";
   constexpr size_t kExtensionLength = sizeof kExtension - 1;
-  return name.size() > kExtensionLength && name.compare(name.size() - kExtensionLength, kExtensionLength, kExtension) == 0 &&
+  return name.size() > kExtensionLength &&
+         name.compare(name.size() - kExtensionLength, kExtensionLength, kExtension) == 0 &&
          name.find_first_of("\\/") == std::string::npos && name[0] != '.';
 }
 

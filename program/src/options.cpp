@@ -29,9 +29,9 @@ void loadOptions() {
     unsigned char bytes[4 * kOptionWords];
     if (VRXBload(path.c_str(), bytes, sizeof bytes) == static_cast<int>(sizeof bytes))
       for (int word = 0; word < kOptionWords; ++word)
-        options.words[word] = static_cast<int32_t>(uint32_t{bytes[4 * word]} | uint32_t{bytes[4 * word + 1]} << 8 |
-                                                   uint32_t{bytes[4 * word + 2]} << 16 |
-                                                   uint32_t{bytes[4 * word + 3]} << 24);
+        options.words[word] =
+            static_cast<int32_t>(uint32_t{bytes[4 * word]} | uint32_t{bytes[4 * word + 1]} << 8 |
+                                 uint32_t{bytes[4 * word + 2]} << 16 | uint32_t{bytes[4 * word + 3]} << 24);
   }
   applyToLibrary(options);
 }

@@ -10,7 +10,8 @@ namespace {
 
 void show(HWND dialog) {
   const Options &options = programOptions();
-  for (int word = 0; word < 6; ++word) SetDlgItemInt(dialog, kFirstOptionBox + word, static_cast<UINT>(options.words[word]), TRUE);
+  for (int word = 0; word < 6; ++word)
+    SetDlgItemInt(dialog, kFirstOptionBox + word, static_cast<UINT>(options.words[word]), TRUE);
   CheckDlgButton(dialog, kBypassUrlCheckBox, options.words[6] != 0 ? BST_CHECKED : BST_UNCHECKED);
 }
 
@@ -37,17 +38,12 @@ INT_PTR CALLBACK OptionsProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
           save(dialog);
           VRXCloseModalDialog(dialog);
           return TRUE;
-        case kOptionsCancelButton: case IDCANCEL:
-          VRXCloseModalDialog(dialog);
-          return TRUE;
-        default:
-          return FALSE;
+        case kOptionsCancelButton:
+        case IDCANCEL: VRXCloseModalDialog(dialog); return TRUE;
+        default: return FALSE;
       }
-    case WM_CLOSE:
-      VRXCloseModalDialog(dialog);
-      return TRUE;
-    default:
-      return FALSE;
+    case WM_CLOSE: VRXCloseModalDialog(dialog); return TRUE;
+    default: return FALSE;
   }
 }
 

@@ -25,10 +25,14 @@ OutsideWorld parseOutsideWorld(const std::string &text) {
     if (equals == std::string::npos) continue;
     const std::string key = trimmed(line.substr(0, equals));
     const std::string value = trimmed(line.substr(equals + 1)).substr(0, kMaxHostLength);
-    if (key == "bizwiz.recipient") world.addresses.bizwizRecipient = value;
-    else if (key == "mallpark.recipient") world.addresses.mallparkRecipient = value;
-    else if (key == "counter.url") world.counterUrl = value;
-    else if (key == "support.email") world.supportEmail = value;
+    if (key == "bizwiz.recipient")
+      world.addresses.bizwizRecipient = value;
+    else if (key == "mallpark.recipient")
+      world.addresses.mallparkRecipient = value;
+    else if (key == "counter.url")
+      world.counterUrl = value;
+    else if (key == "support.email")
+      world.supportEmail = value;
     else if (key.rfind("engine.", 0) == 0)
       for (int engine = 0; engine < kEngineCount; ++engine)
         if (key.compare(7, std::string::npos, kEngines[engine].name) == 0) world.engineHosts[engine] = value;

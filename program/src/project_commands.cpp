@@ -7,8 +7,8 @@
 namespace vorlix {
 
 void loadProjectCommand(HWND owner, SiteForm &form) {
-  if (MessageBoxA(owner, "Loading will replace your working area\r\nDo you really want to lose your changes ?", "Question",
-                  MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+  if (MessageBoxA(owner, "Loading will replace your working area\r\nDo you really want to lose your changes ?",
+                  "Question", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
     return;
   const char *path = VRXLoadFileDialog(owner, 0, kProjectFilter, nullptr);
   if (path == nullptr) return;

@@ -79,9 +79,7 @@ INT_PTR CALLBACK sendingProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
       // Closing from the title bar must not leave a session running without its dialog.
       stop(dialog);
       return TRUE;
-    case kNewInfoFilesMessage:
-      answerNewInfoFiles(dialog, [dialog] { openInformationViewer(dialog); });
-      return TRUE;
+    case kNewInfoFilesMessage: answerNewInfoFiles(dialog, [dialog] { openInformationViewer(dialog); }); return TRUE;
     case kSessionDoneMessage:
       answerSessionDone(dialog, [dialog](const char *name) { openResultPage(dialog, name); });
       return TRUE;

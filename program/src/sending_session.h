@@ -12,10 +12,10 @@ namespace vorlix {
 
 // How the last session ended.
 enum class SessionEnd {
-  none,        // no session has ended yet
-  completed,   // the report was written and the dialog told
-  failed,      // ended early: connection, URL or configuration failure, or a missing page
-  canceled,    // STOP between engines
+  none,       // no session has ended yet
+  completed,  // the report was written and the dialog told
+  failed,     // ended early: connection, URL or configuration failure, or a missing page
+  canceled,   // STOP between engines
 };
 
 // The form, the outside world and the view that the next sessions use.

@@ -24,8 +24,7 @@ void setText(SiteForm &form, const TextField &slot, const char *value) {
 
 int32_t word(const SiteForm &form, int offset) {
   const unsigned char *at = form.bytes + offset;
-  return static_cast<int32_t>(uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 |
-                              uint32_t{at[3]} << 24);
+  return static_cast<int32_t>(uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24);
 }
 
 void setWord(SiteForm &form, int offset, int32_t value) {

@@ -21,7 +21,8 @@ void keepDownloadedProgram(HWND owner, void *program, const std::string &url, co
 void checkForNewerVersion(HWND owner, const Download &download, const ChooseSavePath &chooseSavePath) {
   void *fetched = download ? download(configurationUrl(lastMakerSiteIndex()).c_str()) : nullptr;
   // An answer that names no maker site is no configuration: as good as none.
-  if (fetched != nullptr && !holdsMakerSite(static_cast<const char *>(fetched), static_cast<size_t>(VRXInternetFileSize))) {
+  if (fetched != nullptr &&
+      !holdsMakerSite(static_cast<const char *>(fetched), static_cast<size_t>(VRXInternetFileSize))) {
     GlobalFree(fetched);
     fetched = nullptr;
   }

@@ -51,7 +51,8 @@ TEST(ConfigurationParse, ReadsEverySection) {
 
 TEST(ConfigurationParse, ValuesEndAtControlOrHighBytesAndAreCutToTheirSlots) {
   const std::string longHost(40, 'h');
-  const Configuration config = parsed("[SITE]\r\n1\r\n" + longHost + "\r\n[SITEWEB]\r\nhttp://a.test/\xe9tail\r\n[VERSIONS1]\r\n12345\r\nu\r\n");
+  const Configuration config =
+      parsed("[SITE]\r\n1\r\n" + longHost + "\r\n[SITEWEB]\r\nhttp://a.test/\xe9tail\r\n[VERSIONS1]\r\n12345\r\nu\r\n");
   EXPECT_STREQ(config.sites[0], std::string(31, 'h').c_str());
   EXPECT_STREQ(config.siteWeb, "http://a.test/");
   EXPECT_EQ(config.version1, 1234) << "a number has at most four digits";

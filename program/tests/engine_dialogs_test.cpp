@@ -89,9 +89,7 @@ const std::vector<DialogCase> &dialogCases() {
        [](const SiteForm &f) { EXPECT_EQ(std::toupper(fieldText(f, field::category555)[0]), 'Z'); }},
       {1169, &field::urlExcite, nullptr, nullptr},
       {1170, &field::url, [](HWND d) { winlayer::agent::type(item(d, 1119), "n"); },
-       [](const SiteForm &f) {
-         EXPECT_EQ(infohiwayCountries[word(f, field::infohiwayCountry)][0], 'N');
-       }},
+       [](const SiteForm &f) { EXPECT_EQ(infohiwayCountries[word(f, field::infohiwayCountry)][0], 'N'); }},
       {1171, &field::url, [](HWND d) { winlayer::agent::type(item(d, 1216), "("); },
        [](const SiteForm &f) { EXPECT_EQ(fieldText(f, field::mallparkCategory).rfind("(", 0), 0u); }},
       {1172, &field::url,

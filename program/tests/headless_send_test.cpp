@@ -44,7 +44,8 @@ class HeadlessSend : public ::testing::Test {
     writeFile(home.file("empty.htm"), "empty");
     writeFile(home.file("noanswer.htm"), "no answer");
     std::string servers = "# test\r\ncounter.url = http://" + server.host() + "/counter\r\n";
-    for (const char *engine : {"Lycos", "HotBot"}) servers += std::string("engine.") + engine + " = " + server.host() + "\n";
+    for (const char *engine : {"Lycos", "HotBot"})
+      servers += std::string("engine.") + engine + " = " + server.host() + "\n";
     writeFile(home.file("servers.cfg"), servers);
 
     SiteForm form;
@@ -320,7 +321,8 @@ TEST_F(HeadlessSend, TheSendingDialogShowsEveryControlAfterTheQuestionAndWhenItC
     places = controlPlaces(dialog);
     for (int waited = 0; waited < 60000; ++waited) {
       bool asked = false;
-      for (const auto &entry : winlayer::agent::transcript()) asked |= entry.text.find("new info files") != std::string::npos;
+      for (const auto &entry : winlayer::agent::transcript())
+        asked |= entry.text.find("new info files") != std::string::npos;
       if (asked) break;
       Sleep(1);
     }

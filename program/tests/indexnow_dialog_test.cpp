@@ -17,20 +17,33 @@ const std::string kWaitMain = std::string("wait \"") + kMainTitle + "\"";
 
 TEST(IndexNowDialog, RefusesABadKeyOrURLListAndKeepsGoodSettings) {
   ProgramHome home;
-  const ProgramRun run = home.play({kWaitMain, "menu \"Options|IndexNow...\"", "wait IndexNow",
-                                    "expect #1301 https://api.indexnow.org/indexnow", "check #1300",
-                                    "type #1302 short", "expect #1306 \"(no key file: the key is not valid)\"",
-                                    "click SAVE", "answer OK \"The key must be 8 to 128 letters, digits or dashes.\"",
-                                    "type #1302 good-key-123", "expect #1306 \"good-key-123.txt, holding: good-key-123\"",
-                                    "click SAVE", "answer OK \"The URL list is empty: give your site's address\"",
-                                    "type #1305 \"http://a.org/ ftp://a.org/x\"", "click SAVE",
+  const ProgramRun run = home.play({kWaitMain,
+                                    "menu \"Options|IndexNow...\"",
+                                    "wait IndexNow",
+                                    "expect #1301 https://api.indexnow.org/indexnow",
+                                    "check #1300",
+                                    "type #1302 short",
+                                    "expect #1306 \"(no key file: the key is not valid)\"",
+                                    "click SAVE",
+                                    "answer OK \"The key must be 8 to 128 letters, digits or dashes.\"",
+                                    "type #1302 good-key-123",
+                                    "expect #1306 \"good-key-123.txt, holding: good-key-123\"",
+                                    "click SAVE",
+                                    "answer OK \"The URL list is empty: give your site's address\"",
+                                    "type #1305 \"http://a.org/ ftp://a.org/x\"",
+                                    "click SAVE",
                                     "answer OK \"This is not a web address (http:// or https://): ftp://a.org/x\"",
-                                    "type #1305 \"http://a.org/ http://b.org/x\"", "click SAVE",
+                                    "type #1305 \"http://a.org/ http://b.org/x\"",
+                                    "click SAVE",
                                     "answer OK \"Every URL must be on a.org: http://b.org/x\"",
                                     "type #1305 \"http://a.org/ http://a.org/x\"",
-                                    "click \"Write the key file...\"", "file chosen.txt",
-                                    "answer OK \"The key file good-key-123.txt is written in\"", "click SAVE",
-                                    "closed IndexNow", kWaitMain, "menu \"Files|Quit\"",
+                                    "click \"Write the key file...\"",
+                                    "file chosen.txt",
+                                    "answer OK \"The key file good-key-123.txt is written in\"",
+                                    "click SAVE",
+                                    "closed IndexNow",
+                                    kWaitMain,
+                                    "menu \"Files|Quit\"",
                                     "answer Yes \"Do you really want to Quit\""});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const vorlix::IndexNowSettings saved = vorlix::parseIndexNowSettings(readFile(home.file("indexnow.cfg")));
@@ -42,9 +55,14 @@ TEST(IndexNowDialog, RefusesABadKeyOrURLListAndKeepsGoodSettings) {
 
 TEST(IndexNowDialog, ThePersonGetsAKeyThatStaysAndCancelKeepsTheFile) {
   ProgramHome home;
-  const std::vector<std::string> openAndCancel = {kWaitMain, "menu \"Options|IndexNow...\"", "wait IndexNow",
-                                                  "click \"New key\"", "click CANCEL",
-                                                  "closed IndexNow", kWaitMain, "menu \"Files|Quit\"",
+  const std::vector<std::string> openAndCancel = {kWaitMain,
+                                                  "menu \"Options|IndexNow...\"",
+                                                  "wait IndexNow",
+                                                  "click \"New key\"",
+                                                  "click CANCEL",
+                                                  "closed IndexNow",
+                                                  kWaitMain,
+                                                  "menu \"Files|Quit\"",
                                                   "answer Yes \"Do you really want to Quit\""};
   ASSERT_EQ(home.play(openAndCancel).exitCode, 0);
   const std::string first = readFile(home.file("indexnow.cfg"));

@@ -44,7 +44,8 @@ std::vector<std::string> listed(HWND dialog) {
 // Selects an entry as a person would: the list tells its dialog.
 void select(HWND dialog, const std::string &name) {
   HWND list = GetDlgItem(dialog, kInfoFileList);
-  const LRESULT at = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+  const LRESULT at =
+      SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
   SendMessageA(list, LB_SETCURSEL, at, 0);
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kInfoFileList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
 }

@@ -27,7 +27,9 @@ const Case kCases[] = {
     {"A</B></C>B", "A\r\nB"},  // one line break per run of text
     {"Fish &amp; chips&nbsp;!", "Fish  chips!"},
     {"a|b", "a b"},
-    {"x\r\n\ty\x80\xff" "z", "xyz"},
+    {"x\r\n\ty\x80\xff"
+     "z",
+     "xyz"},
     {"cut &amp", "cut "},  // an entity that never ends stops the scan
     {"open <tag", "open "},
     {"<a href=\"/x\">link</a>", "\r\nlink\r\n"},

@@ -14,7 +14,8 @@ ProgramHome::ProgramHome() {
 
 void ProgramHome::ship(const std::string &name) const {
   const std::string shipped = std::string(VORLIX_SOURCE_DIR) + "/shipped/" + name;
-  const std::string source = std::filesystem::exists(shipped) ? shipped : std::string(VORLIX_SOURCE_DIR) + "/samples/" + name;
+  const std::string source =
+      std::filesystem::exists(shipped) ? shipped : std::string(VORLIX_SOURCE_DIR) + "/samples/" + name;
   std::filesystem::copy_file(source, dir_.file(name), std::filesystem::copy_options::overwrite_existing);
 }
 
@@ -32,7 +33,8 @@ ProgramRun ProgramHome::play(const std::vector<std::string> &script, const std::
   ProgramRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.output = testsupport::readFile(dir_.file("output.txt"));
-  if (std::filesystem::exists(dir_.file("transcript.txt"))) run.transcript = testsupport::readFile(dir_.file("transcript.txt"));
+  if (std::filesystem::exists(dir_.file("transcript.txt")))
+    run.transcript = testsupport::readFile(dir_.file("transcript.txt"));
   return run;
 }
 

@@ -59,8 +59,8 @@ struct QuitCase {
 TEST(ProgramWindows, EveryWayOfQuittingEndsARunThatStartedWithDefaultOptions) {
   const QuitCase cases[] = {
       {"EXIT, No, then Yes",
-       {kWaitMain, "click EXIT", "answer No \"Do you really want to Quit this application ?.\"", kWaitMain, "click EXIT",
-        "answer Yes"},
+       {kWaitMain, "click EXIT", "answer No \"Do you really want to Quit this application ?.\"", kWaitMain,
+        "click EXIT", "answer Yes"},
        "      -> No\n"},
       {"menu Quit", kQuit, "-> Yes"},
       {"title bar", {kWaitMain, "close"}, "Dialog [Vorlix Promotion tool  V 1.0] closed"},
@@ -70,16 +70,17 @@ TEST(ProgramWindows, EveryWayOfQuittingEndsARunThatStartedWithDefaultOptions) {
     const ProgramRun run = home.play(quit.script);
     EXPECT_EQ(run.exitCode, 0) << quit.name << "\n" << run.output;
     EXPECT_NE(run.transcript.find(quit.transcriptHas), std::string::npos) << quit.name << "\n" << run.transcript;
-    EXPECT_EQ(optionWords(home.file("vorlix.cfg")), (std::vector<int32_t>{100000, 5, 100000, 100000, 100000, 100000, 1}))
+    EXPECT_EQ(optionWords(home.file("vorlix.cfg")),
+              (std::vector<int32_t>{100000, 5, 100000, 100000, 100000, 100000, 1}))
         << quit.name;
   }
 }
 
 TEST(ProgramWindows, OptionsSaveTheirNumbersAndZeroForABoxWithoutOne) {
   ProgramHome home;
-  const ProgramRun run = home.play(steps({kWaitMain, "menu \"Options|Configuration\"", "wait Options",
-                                          "expect #1131 5", "type #1130 \"\\b\"", "type #1131 abc", "type #1132 -7",
-                                          "type #1133 12x", "type #1135 \" 250 \"", "uncheck #1259", "click SAVE"}));
+  const ProgramRun run = home.play(steps({kWaitMain, "menu \"Options|Configuration\"", "wait Options", "expect #1131 5",
+                                          "type #1130 \"\\b\"", "type #1131 abc", "type #1132 -7", "type #1133 12x",
+                                          "type #1135 \" 250 \"", "uncheck #1259", "click SAVE"}));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(optionWords(home.file("vorlix.cfg")), (std::vector<int32_t>{0, 0, -7, 0, 100000, 250, 0}));
 }
@@ -95,7 +96,8 @@ TEST(ProgramWindows, GeneralInformationChecksThePairsInOrderAndCancelRestoresThe
   const PairCase cases[] = {
       {{}, "Error in Check Boxes (FREE/NOTFREE)\r\nThese values cannot be the same"},
       {{"check Free", "check \"Not free (cost)\""}, "Error in Check Boxes (FREE/NOTFREE)"},
-      {{"uncheck \"Not free (cost)\""}, "Error in Check Boxes (COMMERCIAL/NONCOMMERCIAL)\r\nThese values cannot be the same"},
+      {{"uncheck \"Not free (cost)\""},
+       "Error in Check Boxes (COMMERCIAL/NONCOMMERCIAL)\r\nThese values cannot be the same"},
       {{"check Commercial"}, "Error in Check Boxes (MODERATED/UNMODERATED)\r\nThese values cannot be the same"},
   };
   std::vector<std::string> script = {kWaitMain, "click \"Global Information\"", "wait Informations",
@@ -105,10 +107,11 @@ TEST(ProgramWindows, GeneralInformationChecksThePairsInOrderAndCancelRestoresThe
     script.push_back("click OK");
     script.push_back("answer OK " + quoted(pair.message));
   }
-  const std::vector<std::string> rest = {
-      "click CANCEL", kWaitMain, "click \"Global Information\"", "wait Informations", "expect #1017 \"\"",
-      "type #1017 http://site.test/", "check Free", "check Commercial", "check Moderated", "click OK", kWaitMain,
-      "menu \"Files|Save (Vorlix!) form\"", "file site.vlx"};
+  const std::vector<std::string> rest = {"click CANCEL",      kWaitMain,           "click \"Global Information\"",
+                                         "wait Informations", "expect #1017 \"\"", "type #1017 http://site.test/",
+                                         "check Free",        "check Commercial",  "check Moderated",
+                                         "click OK",          kWaitMain,           "menu \"Files|Save (Vorlix!) form\"",
+                                         "file site.vlx"};
   script.insert(script.end(), rest.begin(), rest.end());
   ProgramHome home;
   const ProgramRun run = home.play(steps(script));
@@ -135,7 +138,9 @@ TEST(ProgramWindows, EveryPresetOfTheEngineChoiceSetsItsFlags) {
       {{"click \"Clear ALL\""}, false, false},
       {{"click \"First Time\""}, true, true},
       {{"click \"Spiders Only\"", "answer OK \"You can send them your URLs any time you want\""}, true, false},
-      {{"click \"Directories Only\"", "answer OK \"You need to send them your Site description only one time.\""}, false, true},
+      {{"click \"Directories Only\"", "answer OK \"You need to send them your Site description only one time.\""},
+       false,
+       true},
       {{"click \"Spiders Only\"", "answer OK", "click INVERT"}, false, true},
   };
   std::vector<std::string> script = {kWaitMain};
@@ -167,11 +172,10 @@ TEST(ProgramWindows, ProjectsGoThroughTheFileDialogsAndAShortFileLoadsSilently) 
   ProgramHome home;
   home.ship("demo.vlx");
   testsupport::writeFile(home.file("short.vlx"), std::string(100, 'S'));
-  const ProgramRun run = home.play(steps({kWaitMain, "click \"Load Vorlix! Form\"", "answer OK \"Loading will replace\"",
-                                          "file demo.vlx", "answer OK \"File loaded successfully !\"",
-                                          "click \"Save Vorlix! Form\"", "file copy.vlx", kWaitMain,
-                                          "click \"Load Vorlix! Form\"", "answer OK", "file short.vlx",
-                                          "click \"Save Vorlix! Form\"", "file after.vlx"}));
+  const ProgramRun run = home.play(steps(
+      {kWaitMain, "click \"Load Vorlix! Form\"", "answer OK \"Loading will replace\"", "file demo.vlx",
+       "answer OK \"File loaded successfully !\"", "click \"Save Vorlix! Form\"", "file copy.vlx", kWaitMain,
+       "click \"Load Vorlix! Form\"", "answer OK", "file short.vlx", "click \"Save Vorlix! Form\"", "file after.vlx"}));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::string demo = readFile(home.file("demo.vlx"));
   EXPECT_EQ(readFile(home.file("copy.vlx")), demo);
@@ -188,10 +192,11 @@ TEST(ProgramWindows, TheVerboseCheckMarkFollowsTheLoadedProject) {
   resetToNewForm(form);
   setWord(form, field::verbose, 8);
   saveForm(form, home.file("verbose.vlx").c_str());
-  const ProgramRun run = home.play(steps({"answer OK \"File loaded successfully !\"", kWaitMain, "menu \"Options|Verbose mode\"",
-                                          "menu \"Options|Verbose mode\"", "menu \"Options|Verbose mode\"",
-                                          "menu \"Files|Save (Vorlix!) form\"", "file after.vlx"}),
-                                   home.file("verbose.vlx"));
+  const ProgramRun run =
+      home.play(steps({"answer OK \"File loaded successfully !\"", kWaitMain, "menu \"Options|Verbose mode\"",
+                       "menu \"Options|Verbose mode\"", "menu \"Options|Verbose mode\"",
+                       "menu \"Files|Save (Vorlix!) form\"", "file after.vlx"}),
+                home.file("verbose.vlx"));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(word(savedForm(home.file("after.vlx")), field::verbose), 0);
   std::vector<std::string> menus;
@@ -221,8 +226,10 @@ TEST(ProgramWindows, AStepThatCannotBeDoneNamesItsLineAndEndsTheRun) {
     std::vector<std::string> script;
     std::string error;
   } cases[] = {
-      {{"timeout 1", "wait \"No such window\""}, "run.script:2: wait \"No such window\": no window \"No such window\" could be used within 1 s"},
-      {{kWaitMain, "click \"No such button\""}, "run.script:2: click \"No such button\": \"Vorlix Promotion tool  V 1.0\" has no control labelled"},
+      {{"timeout 1", "wait \"No such window\""},
+       "run.script:2: wait \"No such window\": no window \"No such window\" could be used within 1 s"},
+      {{kWaitMain, "click \"No such button\""},
+       "run.script:2: click \"No such button\": \"Vorlix Promotion tool  V 1.0\" has no control labelled"},
       {{kWaitMain, "timeout 3", "click EXIT", "wait Informations"},
        "run.script:4: wait Informations: a message box is open: \"Warning\": \"Do you really want to Quit"},
       {{kWaitMain, "frobnicate"}, "run.script: line 2: unknown step \"frobnicate\""},
@@ -240,7 +247,8 @@ TEST(ProgramWindows, AStepThatCannotBeDoneNamesItsLineAndEndsTheRun) {
 namespace {
 
 std::string replaced(std::string text, const std::string &from, const std::string &to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
   return text;
 }
 
@@ -262,7 +270,8 @@ TEST(ProgramWindows, TheWholeRunOfTheMainJobPlaysAndItsSnapshotsShowTheWindows) 
   const ProgramRun run = home.play(script);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.transcript.find("MessageBox [Information] The promotion process is done"), std::string::npos);
-  for (const char *name : {"01-main", "02-general", "03-engine-choice", "03-indexnow", "04-information-viewer", "05-sending"}) {
+  for (const char *name :
+       {"01-main", "02-general", "03-engine-choice", "03-indexnow", "04-information-viewer", "05-sending"}) {
     const Picture picture = readPicture(home.file("snapshots/" + std::string(name) + ".png"));
     ASSERT_GT(picture.width, 100) << name;
     // Title bar, frame, faces of the controls and their texts.
@@ -307,11 +316,11 @@ struct GeneralBox {
 // cuts it; the boxes are filled one character past their limit and more.
 TEST(ProgramWindows, GeneralInformationReadsEveryBoxIntoItsField) {
   const GeneralBox boxes[] = {
-      {1017, &field::url, 126},      {1010, &field::ownerName, 126}, {1009, &field::title, 126},
-      {1012, &field::keywords, 1022}, {1018, &field::phone, 30},      {1014, &field::email, 126},
-      {1022, &field::address, 126},  {1013, &field::description, 1022}, {1011, &field::company, 126},
-      {1019, &field::fax, 30},       {1020, &field::tollFree, 30},   {1023, &field::city, 126},
-      {1024, &field::state, 31},     {1025, &field::country, 126},   {1026, &field::language, 126},
+      {1017, &field::url, 126},       {1010, &field::ownerName, 126},    {1009, &field::title, 126},
+      {1012, &field::keywords, 1022}, {1018, &field::phone, 30},         {1014, &field::email, 126},
+      {1022, &field::address, 126},   {1013, &field::description, 1022}, {1011, &field::company, 126},
+      {1019, &field::fax, 30},        {1020, &field::tollFree, 30},      {1023, &field::city, 126},
+      {1024, &field::state, 31},      {1025, &field::country, 126},      {1026, &field::language, 126},
       {1027, &field::zip, 30},
   };
   std::vector<std::string> script = {kWaitMain, "click \"Global Information\"", "wait Informations"};
@@ -320,15 +329,21 @@ TEST(ProgramWindows, GeneralInformationReadsEveryBoxIntoItsField) {
     return std::string(box.kept + 3, letter);
   };
   for (const GeneralBox &box : boxes) script.push_back("type #" + std::to_string(box.control) + " " + typed(box));
-  const std::vector<std::string> rest = {"check \"Not free (cost)\"", "check \"Non-commercial\"", "check UnModerated",
-                                         "click OK", kWaitMain, "menu \"Files|Save (Vorlix!) form\"", "file site.vlx"};
+  const std::vector<std::string> rest = {"check \"Not free (cost)\"",
+                                         "check \"Non-commercial\"",
+                                         "check UnModerated",
+                                         "click OK",
+                                         kWaitMain,
+                                         "menu \"Files|Save (Vorlix!) form\"",
+                                         "file site.vlx"};
   script.insert(script.end(), rest.begin(), rest.end());
   ProgramHome home;
   const ProgramRun run = home.play(steps(script));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const SiteForm form = savedForm(home.file("site.vlx"));
-  for (const GeneralBox &box : boxes) EXPECT_EQ(fieldText(form, *box.slot), typed(box).substr(0, box.kept)) << box.slot->name;
-  const int32_t expected[][2] = {{field::isFree, 0},         {field::isNotFree, 1},   {field::isCommercial, 0},
+  for (const GeneralBox &box : boxes)
+    EXPECT_EQ(fieldText(form, *box.slot), typed(box).substr(0, box.kept)) << box.slot->name;
+  const int32_t expected[][2] = {{field::isFree, 0},          {field::isNotFree, 1},   {field::isCommercial, 0},
                                  {field::isNonCommercial, 1}, {field::isModerated, 0}, {field::isUnmoderated, 1}};
   for (const auto &check : expected) EXPECT_EQ(word(form, check[0]), check[1]) << check[0];
 }
@@ -353,14 +368,16 @@ TEST(ProgramWindows, TheCommandLineProjectLoadsWhateverItsSize) {
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('A' + i % 23);
     testsupport::writeFile(home.file(project.name), bytes);
     std::vector<std::string> script;
-    if (project.loaded) script.push_back("answer OK " + quoted(home.file(project.name) + "\r\nFile loaded successfully !"));
+    if (project.loaded)
+      script.push_back("answer OK " + quoted(home.file(project.name) + "\r\nFile loaded successfully !"));
     script.insert(script.end(), {kWaitMain, "menu \"Files|Save (Vorlix!) form\"", "file saved.vlx"});
     const ProgramRun run = home.play(steps(script), home.file(project.name));
     ASSERT_EQ(run.exitCode, 0) << project.name << "\n" << run.output;
     SiteForm fresh;
     resetToNewForm(fresh);
     std::string expected(reinterpret_cast<const char *>(fresh.bytes), kSiteFormSize);
-    if (project.loaded) expected.replace(0, std::min<size_t>(project.size, kSiteFormSize), bytes.substr(0, kSiteFormSize));
+    if (project.loaded)
+      expected.replace(0, std::min<size_t>(project.size, kSiteFormSize), bytes.substr(0, kSiteFormSize));
     EXPECT_EQ(readFile(home.file("saved.vlx")), expected) << project.name;
   }
 }

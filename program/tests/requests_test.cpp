@@ -160,10 +160,9 @@ const IndexCase kIndexCases[] = {
      "Executive Job Search & Recruiting "},
     {"BizWiz first list past the table", field::bizwizChoice, 26, 8, "&PULSEService=", "&category=Technology",
      "Executive Job Search & Recruiting "},
-    {"BizWiz last entry leaves no Pulse", field::bizwizChoice, 25, 8, "&PULSEService=", "&category=NewsRoom Plus",
-     ""},
-    {"BizWiz fourth list past the table", field::bizwizChoice + 12, 19, 8, "&category=Trade Policy&category=",
-     "&business=", "Manufactured Goods"},
+    {"BizWiz last entry leaves no Pulse", field::bizwizChoice, 25, 8, "&PULSEService=", "&category=NewsRoom Plus", ""},
+    {"BizWiz fourth list past the table", field::bizwizChoice + 12, 19, 8,
+     "&category=Trade Policy&category=", "&business=", "Manufactured Goods"},
 };
 
 TEST(Requests, StoredIndexesAreCheckedAgainstTheirTables) {

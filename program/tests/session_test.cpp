@@ -163,55 +163,56 @@ TEST_F(Session, EveryEngineGetsItsRequestLineByteForByte) {
   // for it get every other byte but = + ? & escaped.
   const std::vector<std::string> expected = {
       "GET /cgi-shl/dbml.exe?Template=/maazdocs/addbiz/nextcat.dbm&CategoryOne_required=Zoos"
-        "&next=one HTTP/1.0",
+      "&next=one HTTP/1.0",
       "GET /cgi-shl/dbml.exe?Template=/maazdocs/addbiz/includes/ck_out.dbm&CategoryOne_required=Zoos"
-        "&YourName_required=Ann+Lee&YourEmail_required=ann@site.test&GlobalAC=100&CompanyName=Lee+&+Sons"
-        "&NameOfOrg=Lee+&+Sons&Street&City=&StateProvince=&ZipPostalCode=&Country=&keywords="
-        "&Description=Songs,+tapes:+and+more&ContactYesNo=Yes HTTP/1.0",
+      "&YourName_required=Ann+Lee&YourEmail_required=ann@site.test&GlobalAC=100&CompanyName=Lee+&+Sons"
+      "&NameOfOrg=Lee+&+Sons&Street&City=&StateProvince=&ZipPostalCode=&Country=&keywords="
+      "&Description=Songs,+tapes:+and+more&ContactYesNo=Yes HTTP/1.0",
       "GET /cgi-shl/dbml.exe?Template=/maazdocs/addbiz/includes/thanks.dbm&DateTime=CurrentDateTime"
-        "&CompanyName=Lee+&+Sons&URL=http://my+site.test/a&b&CategoryOne=Zoos&GlobalAC=100&OneAC=&TwoAC="
-        "&ThreeAC=&Street&City=&StateProvince=&ZipPostalCode=&Country=&YourName=Ann+Lee"
-        "&YourEmail=ann@site.test&ContactYesNo=Yes&keywords=&NameOfOrg=Lee+&+Sons"
-        "&Description=Songs,+tapes:+and+more HTTP/1.0",
+      "&CompanyName=Lee+&+Sons&URL=http://my+site.test/a&b&CategoryOne=Zoos&GlobalAC=100&OneAC=&TwoAC="
+      "&ThreeAC=&Street&City=&StateProvince=&ZipPostalCode=&Country=&YourName=Ann+Lee"
+      "&YourEmail=ann@site.test&ContactYesNo=Yes&keywords=&NameOfOrg=Lee+&+Sons"
+      "&Description=Songs,+tapes:+and+more HTTP/1.0",
       "GET /fast/add?category=Arts/Design&title=Rock+&+Roll&url=http://my+site.test/a&b&city=&state="
-        "&country=&comments=Songs,+tapes:+and+more&name=Ann+Lee&email=ann@site.test&class=Add&pass=1 HTTP/1.0",
+      "&country=&comments=Songs,+tapes:+and+more&name=Ann+Lee&email=ann@site.test&class=Add&pass=1 HTTP/1.0",
       "GET %2fcgi%2dbin%2fnewurl?q=http%3a%2f%2fmy+site%2etest%2fa&b HTTP/1.0",
       "GET %2fcgi%2finfo%2ecgi?url=http%3a%2f%2fmy+site%2etest%2fa&b&MessageType=addsite"
-        "&path=%2fquery%2eHTMLBUF&form=1&display=excite HTTP/1.0",
+      "&path=%2fquery%2eHTMLBUF&form=1&display=excite HTTP/1.0",
       "GET /addurl.html?newurl=http://my+site.test/a&b HTTP/1.0",
       "GET %2fcgi%2dbin%2fregister?query=http%3a%2f%2fmy+site%2etest%2fa&b HTTP/1.0",
       "GET /cgi-bin/submit?submission=http://my+site.test/a&b&gentle=gentle HTTP/1.0",
       "GET /cgi-bin/addURL.cgi?URLS=http://my+site.test/a&b HTTP/1.0",
       "GET /cgi-bin/rbox/addform.pl?to=biz@rcpt&Subject=Clickit's+Add-a-Link&location=/touch/addthnx.htm"
-        "&from=ann@site.test&url=http://my+site.test/a&b&ContentofURL=Songs,+tapes:+and+more"
-        "&PULSEService=Executive+Job+Search+&+Recruiting+&category=Technology&category=Finances"
-        "&category=Monetary&category=Manufactured+Goods&business=y&consumer=y&direct=y&classified=y&KeyWords="
-        "&firstname=Ann+Lee&lastname=Ann+Lee&title=Rock+&+Roll&company=Lee+&+Sons&address=&city=&state="
-        "&country=&zip=&tel=&fax=&correction= HTTP/1.0",
+      "&from=ann@site.test&url=http://my+site.test/a&b&ContentofURL=Songs,+tapes:+and+more"
+      "&PULSEService=Executive+Job+Search+&+Recruiting+&category=Technology&category=Finances"
+      "&category=Monetary&category=Manufactured+Goods&business=y&consumer=y&direct=y&classified=y&KeyWords="
+      "&firstname=Ann+Lee&lastname=Ann+Lee&title=Rock+&+Roll&company=Lee+&+Sons&address=&city=&state="
+      "&country=&zip=&tel=&fax=&correction= HTTP/1.0",
       "GET /homepage?title=Rock+&+Roll&url=http://my+site.test/a&b&keywords=&org=Lee+&+Sons&city=&state="
-        "&country=&name=Ann+Lee&name=Ann+Lee&email=ann@site.test&descrip=Songs,+tapes:+and+more HTTP/1.0",
+      "&country=&name=Ann+Lee&name=Ann+Lee&email=ann@site.test&descrip=Songs,+tapes:+and+more HTTP/1.0",
       "GET /linkstar/bin/submit-ecard?SUBMIT_newid=Submit+anyway&C_ADDRESS1=&C_ADDRESS2=++"
-        "&C_CATEGORY=++,++,++,++,++,++,++,++&C_CITY=&C_COMPANY=Lee+&+Sons&C_COUNTRY=ANYAR"
-        "&C_DESC=Songs,+tapes:+and+more&C_EMAIL=ann@site.test&C_FAX=&C_HOME=http://my+site.test/a&b&C_ID="
-        "&C_MAINT=ann@site.test&C_NAME=Ann+Lee&C_NAMET=Rock+&+Roll&C_ORIGIN=VORLIX&C_PHONE=&C_STATE=&C_TOLL="
-        "&C_ZIP=&MODE=&SUBMIT=yes&form=ecard HTTP/1.0",
+      "&C_CATEGORY=++,++,++,++,++,++,++,++&C_CITY=&C_COMPANY=Lee+&+Sons&C_COUNTRY=ANYAR"
+      "&C_DESC=Songs,+tapes:+and+more&C_EMAIL=ann@site.test&C_FAX=&C_HOME=http://my+site.test/a&b&C_ID="
+      "&C_MAINT=ann@site.test&C_NAME=Ann+Lee&C_NAMET=Rock+&+Roll&C_ORIGIN=VORLIX&C_PHONE=&C_STATE=&C_TOLL="
+      "&C_ZIP=&MODE=&SUBMIT=yes&form=ecard HTTP/1.0",
       "GET /AddURL?url=http://my+site.test/a&b HTTP/1.0",
       "GET /cgi-bin/submph22.pl?&company=Lee+&+Sons&site=Rock+&+Roll&description=Songs,+tapes:+and+more"
-        "&url=http://my+site.test/a&b&keywords=&sendto=ann@site.test&company=Lee+&+Sons&name=Ann+Lee&city="
-        "&state=&country=&mallname=&recipient=mall@rcpt&subject=Sample+Form HTTP/1.0",
+      "&url=http://my+site.test/a&b&keywords=&sendto=ann@site.test&company=Lee+&+Sons&name=Ann+Lee&city="
+      "&state=&country=&mallname=&recipient=mall@rcpt&subject=Sample+Form HTTP/1.0",
       "GET /docs/addlist.cgi?name=Ann+Lee&email=ann@site.test&form=webupdate+&url=http://my+site.test/a&b"
-        "&pname=Rock+&+Roll&desc=Songs,+tapes:+and+more&keyw=&city=&state=&country=Afghanistan&wr=w"
-        "&alert=been+here+done+that HTTP/1.0",
+      "&pname=Rock+&+Roll&desc=Songs,+tapes:+and+more&keyw=&city=&state=&country=Afghanistan&wr=w"
+      "&alert=been+here+done+that HTTP/1.0",
       "GET /cgibin/zyview.cgi/D=newlinks/V=add_commit?URL=http://my+site.test/a&b&TITLE=Rock+&+Roll"
-        "&DESCRIPTION=Songs,+tapes:+and+more HTTP/1.0",
+      "&DESCRIPTION=Songs,+tapes:+and+more HTTP/1.0",
   };
   EXPECT_EQ(engineRequestLines(), expected);
 
   const std::string report = readFile(home.file("report.htm"));
   EXPECT_NE(report.find("<P>CLIENT&nbsp;:Lee & Sons</P><P>URL&nbsp;:http://my site.test/a&b</P>"), std::string::npos);
-  EXPECT_NE(report.find("<P><IMG SRC=\"Linkmonster.JPG\" HEIGHT=60 WIDTH=128>Your registration has been sent correctly"
-                        "\r\nOK\r\n<IMG SRC=\"Line2.jpg\" HEIGHT=15 WIDTH=781></A></P><P>&nbsp;</P></UL></BODY></HTML>"),
-            std::string::npos);
+  EXPECT_NE(
+      report.find("<P><IMG SRC=\"Linkmonster.JPG\" HEIGHT=60 WIDTH=128>Your registration has been sent correctly"
+                  "\r\nOK\r\n<IMG SRC=\"Line2.jpg\" HEIGHT=15 WIDTH=781></A></P><P>&nbsp;</P></UL></BODY></HTML>"),
+      std::string::npos);
   EXPECT_NE(readFile(home.file("infoseekultra.htm")).find("<H1>Infoseek</H1>"), std::string::npos);
   EXPECT_EQ(posted.back(), kSessionDoneMessage);
   EXPECT_EQ(readFile(home.file("transcript.htm")).find("<FONT SIZE=-1>"), 0u);
@@ -345,8 +346,9 @@ TEST_F(Session, NewerVersionIsOfferedFromTen) {
 TEST_F(Session, InformationFilesCountOnlyTheNewOnesAndKeepToTextNames) {
   writeFile(maker.path() + "/~zeph/VORLIX/INFOS/old.txt", "Old\r\n");
   writeFile(maker.path() + "/~zeph/VORLIX/INFOS/vorlix.cfg", "1234567890123456789012345678");
-  serveConfig(9, "[INFOS]\r\n3\r\n/~zeph/VORLIX/INFOS/old.txt\r\n/~zeph/VORLIX/INFOS/vorlix.cfg\r\n"
-                 "/~zeph/VORLIX/INFOS/news.txt\r\n");
+  serveConfig(9,
+              "[INFOS]\r\n3\r\n/~zeph/VORLIX/INFOS/old.txt\r\n/~zeph/VORLIX/INFOS/vorlix.cfg\r\n"
+              "/~zeph/VORLIX/INFOS/news.txt\r\n");
   writeFile(home.file("old.txt"), "stale");
   run();
   EXPECT_EQ(readFile(home.file("old.txt")), "Old\r\n");
@@ -360,8 +362,9 @@ TEST_F(Session, InformationFilesCountOnlyTheNewOnesAndKeepToTextNames) {
 TEST_F(Session, InformationFilesNeverReplaceTheProgramsOwnFiles) {
   for (const char *name : {"agent-transcript.txt", "linked.txt"})
     writeFile(maker.path() + "/~zeph/VORLIX/INFOS/" + name, "fetched");
-  serveConfig(9, "[INFOS]\r\n3\r\n/~zeph/VORLIX/INFOS/agent-transcript.txt\r\n/~zeph/VORLIX/INFOS/linked.txt\r\n"
-                 "/~zeph/VORLIX/INFOS/news.txt\r\n");
+  serveConfig(9,
+              "[INFOS]\r\n3\r\n/~zeph/VORLIX/INFOS/agent-transcript.txt\r\n/~zeph/VORLIX/INFOS/linked.txt\r\n"
+              "/~zeph/VORLIX/INFOS/news.txt\r\n");
   // The transcript named relative to the current folder, which is the program folder.
   setenv("WINLAYER_TRANSCRIPT", "agent-transcript.txt", 1);
   writeFile(home.file("agent-transcript.txt"), "seen\n");
@@ -406,9 +409,9 @@ TEST_F(Session, ChoicesMadeInTheEngineDialogsAreSent) {
   choose(1167, [](HWND d) { click(GetDlgItem(d, 1101)), type(GetDlgItem(d, 1104), "c"); });  // Yahoo: Computer
   choose(1168, [](HWND d) { type(GetDlgItem(d, 1216), "w"); });                              // 555-1212
   choose(1171, [](HWND d) { type(GetDlgItem(d, 1216), "("); });                              // MallPark
-  choose(1170, [](HWND) {});                                 // InfoHiway finds FRANCE itself
-  choose(1178, [](HWND d) { type(GetDlgItem(d, 1119), "m"); });                              // LinkStar
-  choose(1172, [](HWND d) { type(GetDlgItem(d, 1089), "t"); });                              // BizWiz
+  choose(1170, [](HWND) {});                                     // InfoHiway finds FRANCE itself
+  choose(1178, [](HWND d) { type(GetDlgItem(d, 1119), "m"); });  // LinkStar
+  choose(1172, [](HWND d) { type(GetDlgItem(d, 1089), "t"); });  // BizWiz
   winlayer::agent::setDialogHandler(nullptr);
   ASSERT_EQ(run(), SessionEnd::completed) << logText();
 
@@ -493,9 +496,11 @@ TEST_F(Session, EveryIndexNowAnswerHasItsLogLinesAndReportEntry) {
       {standin::Mode::unprocessable, true, "http://site.test/",
        "The URLs do not belong to the host, or the key does not match\r\nUnprocessable Entity\r\n",
        "The URLs do not belong to the host, or the key does not match\r\nUnprocessable Entity\r\n"},
-      {standin::Mode::tooMany, true, "http://site.test/", "Too many requests: please send again later\r\nToo Many Requests\r\n",
+      {standin::Mode::tooMany, true, "http://site.test/",
+       "Too many requests: please send again later\r\nToo Many Requests\r\n",
        "Too many requests: please send again later\r\nToo Many Requests\r\n"},
-      {standin::Mode::silent, true, "http://site.test/", "This site does not answer\r\n", "This site does not answer\r\n\r\n"},
+      {standin::Mode::silent, true, "http://site.test/", "This site does not answer\r\n",
+       "This site does not answer\r\n\r\n"},
   };
   setFlag(form, field::sendHotBot, 1);
   setText(form, field::urlHotBot, "http://site.test/");
@@ -516,8 +521,10 @@ TEST_F(Session, EveryIndexNowAnswerHasItsLogLinesAndReportEntry) {
                         "<IMG SRC=\"Line2.jpg\" HEIGHT=15 WIDTH=781></A></P><P>&nbsp;</P></UL></BODY></HTML>"),
               std::string::npos);
     const std::string page = readFile(home.file("indexnow.htm"));
-    if (test.mode == standin::Mode::silent) EXPECT_EQ(page, kNoAnswerPage);
-    else EXPECT_NE(page.find("IndexNow: "), std::string::npos) << page;
+    if (test.mode == standin::Mode::silent)
+      EXPECT_EQ(page, kNoAnswerPage);
+    else
+      EXPECT_NE(page.find("IndexNow: "), std::string::npos) << page;
   }
 }
 

@@ -23,31 +23,94 @@ struct Layout {
 
 // The documented layout of the record, field by field.
 constexpr Layout kLayout[] = {
-    {"url", 0, 128}, {"ownerName", 128, 128}, {"title", 256, 128}, {"keywords", 384, 1024},
-    {"phone", 1408, 128}, {"email", 1536, 128}, {"address", 1664, 128}, {"description", 1792, 1024},
-    {"company", 2816, 128}, {"fax", 2944, 32}, {"tollFree", 2976, 32}, {"city", 3008, 128},
-    {"state", 3136, 32}, {"country", 3168, 128}, {"language", 3296, 128}, {"zip", 4474, 32},
-    {"url555", 6605, 256}, {"urlAltaVista", 6861, 512}, {"urlBizWiz", 7373, 768}, {"urlExcite", 8141, 512},
-    {"urlHotBot", 8653, 128}, {"urlInfoseek", 8781, 256}, {"urlInfoHiway", 9037, 128},
-    {"urlInfoSpace", 9165, 384}, {"urlLinkStar", 9549, 256}, {"urlLycos", 9805, 384},
-    {"urlMallPark", 10189, 1152}, {"urlOpenText", 11341, 1024}, {"urlWebCrawler", 12365, 512},
-    {"urlYahoo", 12877, 6656}, {"yahooCategory", 19533, 129}, {"bizwizPassword", 19698, 128},
-    {"category555", 19870, 128}, {"mallparkCategory", 19998, 128}, {"urlLinkMonster", 20130, 128},
-    {"isFree", 4450, 4}, {"isNotFree", 4454, 4}, {"isCommercial", 4458, 4}, {"isNonCommercial", 4462, 4},
-    {"isModerated", 4466, 4}, {"isUnmoderated", 4470, 4}, {"bizwizChoice", 19662, 20},
-    {"bizwizBusiness", 19682, 4}, {"bizwizConsumer", 19686, 4}, {"bizwizDirect", 19690, 4},
-    {"bizwizClassified", 19694, 4}, {"linkstarCategory", 19826, 32}, {"linkstarCountry", 19858, 4},
-    {"infohiwayCountry", 19866, 4}, {"verbose", 20126, 4},
+    {"url", 0, 128},
+    {"ownerName", 128, 128},
+    {"title", 256, 128},
+    {"keywords", 384, 1024},
+    {"phone", 1408, 128},
+    {"email", 1536, 128},
+    {"address", 1664, 128},
+    {"description", 1792, 1024},
+    {"company", 2816, 128},
+    {"fax", 2944, 32},
+    {"tollFree", 2976, 32},
+    {"city", 3008, 128},
+    {"state", 3136, 32},
+    {"country", 3168, 128},
+    {"language", 3296, 128},
+    {"zip", 4474, 32},
+    {"url555", 6605, 256},
+    {"urlAltaVista", 6861, 512},
+    {"urlBizWiz", 7373, 768},
+    {"urlExcite", 8141, 512},
+    {"urlHotBot", 8653, 128},
+    {"urlInfoseek", 8781, 256},
+    {"urlInfoHiway", 9037, 128},
+    {"urlInfoSpace", 9165, 384},
+    {"urlLinkStar", 9549, 256},
+    {"urlLycos", 9805, 384},
+    {"urlMallPark", 10189, 1152},
+    {"urlOpenText", 11341, 1024},
+    {"urlWebCrawler", 12365, 512},
+    {"urlYahoo", 12877, 6656},
+    {"yahooCategory", 19533, 129},
+    {"bizwizPassword", 19698, 128},
+    {"category555", 19870, 128},
+    {"mallparkCategory", 19998, 128},
+    {"urlLinkMonster", 20130, 128},
+    {"isFree", 4450, 4},
+    {"isNotFree", 4454, 4},
+    {"isCommercial", 4458, 4},
+    {"isNonCommercial", 4462, 4},
+    {"isModerated", 4466, 4},
+    {"isUnmoderated", 4470, 4},
+    {"bizwizChoice", 19662, 20},
+    {"bizwizBusiness", 19682, 4},
+    {"bizwizConsumer", 19686, 4},
+    {"bizwizDirect", 19690, 4},
+    {"bizwizClassified", 19694, 4},
+    {"linkstarCategory", 19826, 32},
+    {"linkstarCountry", 19858, 4},
+    {"infohiwayCountry", 19866, 4},
+    {"verbose", 20126, 4},
 };
 
 const TextField *const kTextFields[] = {
-    &field::url, &field::ownerName, &field::title, &field::keywords, &field::phone, &field::email,
-    &field::address, &field::description, &field::company, &field::fax, &field::tollFree, &field::city,
-    &field::state, &field::country, &field::language, &field::zip, &field::url555, &field::urlAltaVista,
-    &field::urlBizWiz, &field::urlExcite, &field::urlHotBot, &field::urlInfoseek, &field::urlInfoHiway,
-    &field::urlInfoSpace, &field::urlLinkStar, &field::urlLycos, &field::urlMallPark, &field::urlOpenText,
-    &field::urlWebCrawler, &field::urlYahoo, &field::yahooCategory, &field::bizwizPassword,
-    &field::category555, &field::mallparkCategory, &field::urlLinkMonster,
+    &field::url,
+    &field::ownerName,
+    &field::title,
+    &field::keywords,
+    &field::phone,
+    &field::email,
+    &field::address,
+    &field::description,
+    &field::company,
+    &field::fax,
+    &field::tollFree,
+    &field::city,
+    &field::state,
+    &field::country,
+    &field::language,
+    &field::zip,
+    &field::url555,
+    &field::urlAltaVista,
+    &field::urlBizWiz,
+    &field::urlExcite,
+    &field::urlHotBot,
+    &field::urlInfoseek,
+    &field::urlInfoHiway,
+    &field::urlInfoSpace,
+    &field::urlLinkStar,
+    &field::urlLycos,
+    &field::urlMallPark,
+    &field::urlOpenText,
+    &field::urlWebCrawler,
+    &field::urlYahoo,
+    &field::yahooCategory,
+    &field::bizwizPassword,
+    &field::category555,
+    &field::mallparkCategory,
+    &field::urlLinkMonster,
 };
 
 const Layout &layoutOf(const char *name) {
@@ -86,22 +149,30 @@ TEST(SiteFormLayout, EveryFieldStandsAtItsDocumentedOffset) {
   const struct {
     const char *name;
     int offset;
-  } words[] = {{"isFree", field::isFree}, {"isNotFree", field::isNotFree}, {"isCommercial", field::isCommercial},
-               {"isNonCommercial", field::isNonCommercial}, {"isModerated", field::isModerated},
-               {"isUnmoderated", field::isUnmoderated}, {"bizwizChoice", field::bizwizChoice},
-               {"bizwizBusiness", field::bizwizBusiness}, {"bizwizConsumer", field::bizwizConsumer},
-               {"bizwizDirect", field::bizwizDirect}, {"bizwizClassified", field::bizwizClassified},
-               {"linkstarCategory", field::linkstarCategory}, {"linkstarCountry", field::linkstarCountry},
-               {"infohiwayCountry", field::infohiwayCountry}, {"verbose", field::verbose}};
+  } words[] = {{"isFree", field::isFree},
+               {"isNotFree", field::isNotFree},
+               {"isCommercial", field::isCommercial},
+               {"isNonCommercial", field::isNonCommercial},
+               {"isModerated", field::isModerated},
+               {"isUnmoderated", field::isUnmoderated},
+               {"bizwizChoice", field::bizwizChoice},
+               {"bizwizBusiness", field::bizwizBusiness},
+               {"bizwizConsumer", field::bizwizConsumer},
+               {"bizwizDirect", field::bizwizDirect},
+               {"bizwizClassified", field::bizwizClassified},
+               {"linkstarCategory", field::linkstarCategory},
+               {"linkstarCountry", field::linkstarCountry},
+               {"infohiwayCountry", field::infohiwayCountry},
+               {"verbose", field::verbose}};
   for (const auto &entry : words) EXPECT_EQ(entry.offset, layoutOf(entry.name).offset) << entry.name;
   const struct {
     const char *engine;
     int offset, checkBox;
-  } flags[] = {{"555-1212", 5530, 1195}, {"AltaVista", 5532, 1207}, {"BizWiz", 5536, 1203},
-               {"Excite", 5542, 1196},   {"HotBot", 5546, 1200},    {"Infoseek", 5547, 1211},
-               {"InfoHiway", 5549, 1197}, {"InfoSpace", 5550, 1201}, {"LinkStar", 5553, 1205},
-               {"Lycos", 5555, 1204},    {"MallPark", 5558, 1210},  {"OpenText", 5567, 1206},
-               {"WebCrawler", 5575, 1208}, {"Yahoo", 5579, 1194},   {"LinkMonster", 20258, 1209}};
+  } flags[] = {{"555-1212", 5530, 1195},   {"AltaVista", 5532, 1207}, {"BizWiz", 5536, 1203},
+               {"Excite", 5542, 1196},     {"HotBot", 5546, 1200},    {"Infoseek", 5547, 1211},
+               {"InfoHiway", 5549, 1197},  {"InfoSpace", 5550, 1201}, {"LinkStar", 5553, 1205},
+               {"Lycos", 5555, 1204},      {"MallPark", 5558, 1210},  {"OpenText", 5567, 1206},
+               {"WebCrawler", 5575, 1208}, {"Yahoo", 5579, 1194},     {"LinkMonster", 20258, 1209}};
   for (const auto &expected : flags) {
     bool found = false;
     for (const Engine &engine : kEngines) {
@@ -153,7 +224,7 @@ TEST_F(SiteFormTest, CommandLineNamesAProjectOnlyInOneCase) {
     const char *line;
     bool project;
   } cases[] = {{"/tmp/a.vlx", true}, {"/tmp/A.VLX", true}, {"/tmp/a.Vlx", false}, {"/tmp/a.vLX", false},
-               {"vlx", true},        {"", false},           {"/tmp/a.txt", false}};
+               {"vlx", true},        {"", false},          {"/tmp/a.txt", false}};
   for (const Case &c : cases) EXPECT_EQ(isProjectCommandLine(c.line), c.project) << c.line;
 }
 
@@ -198,8 +269,7 @@ TEST_F(SiteFormTest, AutoSelectionCopiesTheAddressAndSwitchesOnTenEngines) {
   for (const Engine &engine : kEngines) {
     EXPECT_STREQ(text(*form, *engine.urlField), "http://www.example.org/") << engine.name;
     const bool needsOwnDialog = std::strcmp(engine.name, "555-1212") == 0 || std::strcmp(engine.name, "Yahoo") == 0 ||
-                                std::strcmp(engine.name, "BizWiz") == 0 ||
-                                std::strcmp(engine.name, "LinkStar") == 0 ||
+                                std::strcmp(engine.name, "BizWiz") == 0 || std::strcmp(engine.name, "LinkStar") == 0 ||
                                 std::strcmp(engine.name, "InfoHiway") == 0;
     EXPECT_EQ(flag(*form, engine.sendFlag), needsOwnDialog ? 0 : 1) << engine.name;
   }

@@ -33,5 +33,6 @@ TEST(StandinIndexNow, JudgesBodiesLikeTheSearchEngines) {
       {"[]", 400},
       {"", 400},
   };
-  for (const auto &test : cases) EXPECT_EQ(standin::judgeIndexNow(test.body, site.path()).status, test.status) << test.body;
+  for (const auto &test : cases)
+    EXPECT_EQ(standin::judgeIndexNow(test.body, site.path()).status, test.status) << test.body;
 }

@@ -40,11 +40,13 @@ class VersionCheck : public ::testing::Test {
   }
   void announce(int version) {
     writeFile(maker.path() + "/~zeph/VORLIX/SCRIPTS/Config.src",
-              "[SITE]\r\n1\r\n@HOST@\r\n[VERSIONS1]\r\n" + std::to_string(version) + "\r\nhttp://@HOST@/~zeph/VORLIX/FILES/vorlix2.exe\r\n");
+              "[SITE]\r\n1\r\n@HOST@\r\n[VERSIONS1]\r\n" + std::to_string(version) +
+                  "\r\nhttp://@HOST@/~zeph/VORLIX/FILES/vorlix2.exe\r\n");
   }
   void check() {
-    checkForNewerVersion(nullptr, [](const char *url) -> void * { return VRXInternetReadFile(url); },
-                         [this](const char *name) { return home.file(std::string("saved-") + name); });
+    checkForNewerVersion(
+        nullptr, [](const char *url) -> void * { return VRXInternetReadFile(url); },
+        [this](const char *name) { return home.file(std::string("saved-") + name); });
   }
   std::vector<std::string> texts() const {
     std::vector<std::string> shown;

@@ -45,9 +45,8 @@ struct Compressor {
 };
 
 const Compressor kCompressors[] = {
-    {"expand_lzss", VRXCompress_lzss},     {"expand_lzari", VRXCompress_lzari},
-    {"expand_lzw15v", VRXCompress_lzw15v}, {"expand_ahuff", VRXCompress_ahuff},
-    {"expand_arith1e", VRXCompress_arith1e},
+    {"expand_lzss", VRXCompress_lzss},   {"expand_lzari", VRXCompress_lzari},     {"expand_lzw15v", VRXCompress_lzw15v},
+    {"expand_ahuff", VRXCompress_ahuff}, {"expand_arith1e", VRXCompress_arith1e},
 };
 
 // The expander targets take one byte of room (in 16-byte units; LZARI's
@@ -57,7 +56,8 @@ void compressedStreams() {
     for (size_t length : {160u, 1600u, 4000u}) {
       const std::string text = sample(length, static_cast<unsigned>(length));
       std::vector<BYTE> stream(length * 2 + 1024);
-      const int stored = c.compress(reinterpret_cast<const BYTE *>(text.data()), stream.data(), static_cast<int>(length));
+      const int stored =
+          c.compress(reinterpret_cast<const BYTE *>(text.data()), stream.data(), static_cast<int>(length));
       std::string seed(1, static_cast<char>(length / 16));
       seed.append(reinterpret_cast<const char *>(stream.data()), static_cast<size_t>(stored));
       write(std::string("library/Compress/fuzz/seeds/") + c.target, "text" + std::to_string(length), seed);
@@ -93,7 +93,8 @@ void archives(const std::string &work) {
     write("library/crypt/fuzz/seeds/load_files", std::string(choice.name) + ".cry", readAll(archive));
     // The extraction target: stage flags, original size, largest output, stored data.
     const BYTE flags = (key.ahuff ? 1 : 0) | (key.lzw15v ? 2 : 0) | (key.lzss ? 4 : 0) | (key.protection ? 8 : 0) |
-                       (key.checksum ? 16 : 0) | (key.bufcrypt ? 32 : 0) | (key.des ? 64 : 0) | (key.uuencode ? 128 : 0);
+                       (key.checksum ? 16 : 0) | (key.bufcrypt ? 32 : 0) | (key.des ? 64 : 0) |
+                       (key.uuencode ? 128 : 0);
     std::string seed(1, static_cast<char>(flags));
     for (LONG value : {header.originalSize, header.largestOutput}) {
       seed += static_cast<char>(value & 0xFF);

@@ -9,12 +9,18 @@
 namespace rc {
 namespace {
 
-constexpr uint32_t WS_POPUP = 0x80000000, WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000,
-                   WS_CAPTION = 0x00C00000, WS_BORDER = 0x00800000, WS_SYSMENU = 0x00080000,
-                   WS_GROUP = 0x00020000, WS_TABSTOP = 0x00010000, DS_SETFONT = 0x40;
+constexpr uint32_t WS_POPUP = 0x80000000, WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000, WS_CAPTION = 0x00C00000,
+                   WS_BORDER = 0x00800000, WS_SYSMENU = 0x00080000, WS_GROUP = 0x00020000, WS_TABSTOP = 0x00010000,
+                   DS_SETFONT = 0x40;
 
-enum ControlClass : uint16_t { kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kListBox = 0x83, kScrollBar = 0x84,
-                               kComboBox = 0x85 };
+enum ControlClass : uint16_t {
+  kButton = 0x80,
+  kEdit = 0x81,
+  kStatic = 0x82,
+  kListBox = 0x83,
+  kScrollBar = 0x84,
+  kComboBox = 0x85
+};
 
 struct ShortForm {
   const char *keyword;
@@ -235,8 +241,14 @@ Resource compileDialog(Script &script, const ResourceId &name, bool extended) {
   }
   out.u16(static_cast<uint32_t>(controls.size()));
   for (int16_t v : rect) out.u16(static_cast<uint16_t>(v));
-  if (menu.numeric || !menu.name.empty()) out.nameOrOrdinal(menu); else out.u16(0);
-  if (windowClass.numeric || !windowClass.name.empty()) out.nameOrOrdinal(windowClass); else out.u16(0);
+  if (menu.numeric || !menu.name.empty())
+    out.nameOrOrdinal(menu);
+  else
+    out.u16(0);
+  if (windowClass.numeric || !windowClass.name.empty())
+    out.nameOrOrdinal(windowClass);
+  else
+    out.u16(0);
   out.text(caption);
   if (hasFont) {
     out.u16(fontSize);
@@ -261,7 +273,10 @@ Resource compileDialog(Script &script, const ResourceId &name, bool extended) {
     out.u16(static_cast<uint16_t>(control.y));
     out.u16(static_cast<uint16_t>(control.cx));
     out.u16(static_cast<uint16_t>(control.cy));
-    if (extended) out.u32(control.id); else out.u16(control.id & 0xFFFF);
+    if (extended)
+      out.u32(control.id);
+    else
+      out.u16(control.id & 0xFFFF);
     out.nameOrOrdinal(control.controlClass);
     out.nameOrOrdinal(control.text);
     out.u16(0);  // no creation data

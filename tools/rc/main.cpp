@@ -113,11 +113,16 @@ int main(int argc, char **argv) {
   std::vector<std::string> includeDirs;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "-I" && i + 1 < argc) includeDirs.push_back(argv[++i]);
-    else if (arg.rfind("-I", 0) == 0 && arg.size() > 2) includeDirs.push_back(arg.substr(2));
-    else if (arg == "--depfile" && i + 1 < argc) depfile = argv[++i];
-    else if (input.empty()) input = arg;
-    else if (output.empty()) output = arg;
+    if (arg == "-I" && i + 1 < argc)
+      includeDirs.push_back(argv[++i]);
+    else if (arg.rfind("-I", 0) == 0 && arg.size() > 2)
+      includeDirs.push_back(arg.substr(2));
+    else if (arg == "--depfile" && i + 1 < argc)
+      depfile = argv[++i];
+    else if (input.empty())
+      input = arg;
+    else if (output.empty())
+      output = arg;
     else {
       std::fprintf(stderr, "usage: vrx_rc SCRIPT.rc OUTPUT.cpp [-I FOLDER]... [--depfile FILE]\n");
       return 2;

@@ -18,13 +18,20 @@ struct Item {
 uint16_t readOptions(Script &script) {
   uint16_t flags = 0;
   while (script.acceptPunct(',') || script.peek().kind == Token::Identifier) {
-    if (script.acceptWord("CHECKED")) flags |= MF_CHECKED;
-    else if (script.acceptWord("GRAYED")) flags |= MF_GRAYED;
-    else if (script.acceptWord("INACTIVE")) flags |= MF_DISABLED;
-    else if (script.acceptWord("MENUBARBREAK")) flags |= MF_MENUBARBREAK;
-    else if (script.acceptWord("MENUBREAK")) flags |= MF_MENUBREAK;
-    else if (script.acceptWord("HELP")) flags |= MF_HELP;
-    else break;
+    if (script.acceptWord("CHECKED"))
+      flags |= MF_CHECKED;
+    else if (script.acceptWord("GRAYED"))
+      flags |= MF_GRAYED;
+    else if (script.acceptWord("INACTIVE"))
+      flags |= MF_DISABLED;
+    else if (script.acceptWord("MENUBARBREAK"))
+      flags |= MF_MENUBARBREAK;
+    else if (script.acceptWord("MENUBREAK"))
+      flags |= MF_MENUBREAK;
+    else if (script.acceptWord("HELP"))
+      flags |= MF_HELP;
+    else
+      break;
   }
   return flags;
 }

@@ -56,7 +56,13 @@ class Bytes {
 };
 
 enum ResourceType : uint16_t {
-  kCursor = 1, kBitmap = 2, kIcon = 3, kMenu = 4, kDialog = 5, kGroupCursor = 12, kGroupIcon = 14
+  kCursor = 1,
+  kBitmap = 2,
+  kIcon = 3,
+  kMenu = 4,
+  kDialog = 5,
+  kGroupCursor = 12,
+  kGroupIcon = 14
 };
 
 // A name or number from the script: numbers and macros are numeric, other

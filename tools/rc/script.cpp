@@ -42,8 +42,10 @@ std::string stripComments(const std::string &text) {
       out += c;
       for (++i; i < text.size() && text[i] != '\n'; ++i) {
         out += text[i];
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] != '\n') out += text[++i];
-        else if (text[i] == '"') break;
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] != '\n')
+          out += text[++i];
+        else if (text[i] == '"')
+          break;
       }
       continue;
     }
@@ -368,39 +370,54 @@ struct Evaluator {
   uint32_t product() {
     uint32_t value = primary();
     for (;;) {
-      if (accept("*")) value *= primary();
+      if (accept("*"))
+        value *= primary();
       else if (accept("/")) {
         uint32_t d = primary();
         value = d ? value / d : 0;
-      } else return value;
+      } else
+        return value;
     }
   }
   uint32_t sum() {
     uint32_t value = product();
     for (;;) {
-      if (accept("+")) value += product();
-      else if (accept("-")) value -= product();
-      else return value;
+      if (accept("+"))
+        value += product();
+      else if (accept("-"))
+        value -= product();
+      else
+        return value;
     }
   }
   uint32_t shift() {
     uint32_t value = sum();
     for (;;) {
-      if (accept("<<")) value <<= (sum() & 31);
-      else if (accept(">>")) value >>= (sum() & 31);
-      else return value;
+      if (accept("<<"))
+        value <<= (sum() & 31);
+      else if (accept(">>"))
+        value >>= (sum() & 31);
+      else
+        return value;
     }
   }
   uint32_t compare() {
     uint32_t value = shift();
     for (;;) {
-      if (accept("==")) value = value == shift();
-      else if (accept("!=")) value = value != shift();
-      else if (accept("<=")) value = static_cast<int32_t>(value) <= static_cast<int32_t>(shift());
-      else if (accept(">=")) value = static_cast<int32_t>(value) >= static_cast<int32_t>(shift());
-      else if (accept("<")) value = static_cast<int32_t>(value) < static_cast<int32_t>(shift());
-      else if (accept(">")) value = static_cast<int32_t>(value) > static_cast<int32_t>(shift());
-      else return value;
+      if (accept("=="))
+        value = value == shift();
+      else if (accept("!="))
+        value = value != shift();
+      else if (accept("<="))
+        value = static_cast<int32_t>(value) <= static_cast<int32_t>(shift());
+      else if (accept(">="))
+        value = static_cast<int32_t>(value) >= static_cast<int32_t>(shift());
+      else if (accept("<"))
+        value = static_cast<int32_t>(value) < static_cast<int32_t>(shift());
+      else if (accept(">"))
+        value = static_cast<int32_t>(value) > static_cast<int32_t>(shift());
+      else
+        return value;
     }
   }
   uint32_t bitAnd() {
@@ -433,7 +450,7 @@ struct Evaluator {
 }  // namespace
 
 uint32_t Script::evaluate(const std::vector<Token> &tokens, size_t &pos, int depth, bool preprocessor,
-                         uint32_t *clearedBits) const {
+                          uint32_t *clearedBits) const {
   std::function<uint32_t(const std::string &)> macro = [&](const std::string &name) {
     return evaluateMacro(name, depth);
   };

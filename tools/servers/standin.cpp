@@ -113,11 +113,12 @@ void sendAll(int socket, const std::string &bytes) {
 }  // namespace
 
 bool parseMode(const std::string &word, Mode &mode) {
-  static const std::map<std::string, Mode> kWords = {{"normal", Mode::normal}, {"error", Mode::error},
-                                                     {"nolength", Mode::noLength}, {"slow", Mode::slow},
-                                                     {"silent", Mode::silent},
-                                                     {"accepted", Mode::accepted}, {"badrequest", Mode::badRequest},
-                                                     {"unprocessable", Mode::unprocessable}, {"toomany", Mode::tooMany}};
+  static const std::map<std::string, Mode> kWords = {
+      {"normal", Mode::normal},         {"error", Mode::error},
+      {"nolength", Mode::noLength},     {"slow", Mode::slow},
+      {"silent", Mode::silent},         {"accepted", Mode::accepted},
+      {"badrequest", Mode::badRequest}, {"unprocessable", Mode::unprocessable},
+      {"toomany", Mode::tooMany}};
   const auto found = kWords.find(word);
   if (found == kWords.end()) return false;
   mode = found->second;
@@ -265,9 +266,9 @@ std::string Server::indexNowAnswer(const std::string &body, Mode mode) const {
   if (mode == Mode::unprocessable) verdict = {422, "Unprocessable Entity"};
   if (mode == Mode::tooMany) verdict = {429, "Too Many Requests"};
   if (mode == Mode::accepted && verdict.status == 200) verdict = {202, "Accepted"};
-  return response(verdict.status, verdict.phrase,
-                  "<HTML><BODY><P>IndexNow: " + std::to_string(verdict.status) + " " + verdict.phrase + "</P></BODY></HTML>",
-                  true);
+  return response(
+      verdict.status, verdict.phrase,
+      "<HTML><BODY><P>IndexNow: " + std::to_string(verdict.status) + " " + verdict.phrase + "</P></BODY></HTML>", true);
 }
 
 std::string Server::answerFor(const std::string &path, const std::string &body, bool &closeSilently, bool &pause) {
@@ -276,8 +277,7 @@ std::string Server::answerFor(const std::string &path, const std::string &body, 
     std::string body;
     const std::string file = options_.root + percentDecoded(path);
     if (path == "/") return response(200, "OK", "<HTML><BODY>Maker site</BODY></HTML>", true);
-    if (path.find("..") != std::string::npos || !readWhole(file, body))
-      return response(404, "Not Found", "", true);
+    if (path.find("..") != std::string::npos || !readWhole(file, body)) return response(404, "Not Found", "", true);
     return response(200, "OK", replaceAll(body, "@HOST@", host()), true);
   }
   const std::string page = "<HTML><HEAD><TITLE>" + engine + "</TITLE></HEAD><BODY><H1>" + engine +

@@ -38,10 +38,10 @@ bool parseMode(const std::string &word, Mode &mode);
 std::string engineOfPath(const std::string &path);
 
 struct Options {
-  int port = 0;              // 0: an ephemeral port
-  std::string root;          // the maker site's files
-  std::string recordFile;    // where request lines and headers are appended ("" for none)
-  int slowMs = 1500;         // the pause of the slow mode
+  int port = 0;            // 0: an ephemeral port
+  std::string root;        // the maker site's files
+  std::string recordFile;  // where request lines and headers are appended ("" for none)
+  int slowMs = 1500;       // the pause of the slow mode
 };
 
 class Server {

@@ -114,8 +114,9 @@ class Reader {
 };
 
 bool validKey(const std::string &key) {
-  return key.size() >= 8 && key.size() <= 128 &&
-         std::all_of(key.begin(), key.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; });
+  return key.size() >= 8 && key.size() <= 128 && std::all_of(key.begin(), key.end(), [](char c) {
+           return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+         });
 }
 
 // "scheme://host/path": the host and the path ("/" at least); false when the
@@ -127,7 +128,8 @@ bool splitUrl(const std::string &url, std::string &host, std::string &path) {
   if (strcasecmp(scheme.c_str(), "http") != 0 && strcasecmp(scheme.c_str(), "https") != 0) return false;
   const size_t slash = url.find_first_of("/?#", colon + 3);
   host = url.substr(colon + 3, slash == std::string::npos ? std::string::npos : slash - colon - 3);
-  path = slash == std::string::npos || url[slash] != '/' ? "/" : url.substr(slash, url.find_first_of("?#", slash) - slash);
+  path =
+      slash == std::string::npos || url[slash] != '/' ? "/" : url.substr(slash, url.find_first_of("?#", slash) - slash);
   return !host.empty();
 }
 

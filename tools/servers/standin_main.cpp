@@ -20,9 +20,10 @@ volatile std::sig_atomic_t stopRequested = 0;
 void requestStop(int) { stopRequested = 1; }
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: vorlix-standin --root DIR [--port N] [--record FILE] [--mode ENGINE=MODE]... "
-               "[--lifetime SECONDS]\nmodes: normal error nolength slow silent;\n       for IndexNow also accepted badrequest unprocessable toomany\n");
+  std::fprintf(
+      stderr,
+      "usage: vorlix-standin --root DIR [--port N] [--record FILE] [--mode ENGINE=MODE]... "
+      "[--lifetime SECONDS]\nmodes: normal error nolength slow silent;\n       for IndexNow also accepted badrequest unprocessable toomany\n");
   return 2;
 }
 

@@ -31,8 +31,8 @@ bool sendAll(int socket, const std::string &bytes) {
 
 }  // namespace
 
-HttpAnswer HttpAnswer::reply(int status, const std::string &phrase, const std::string &body,
-                             bool withLength, const std::string &headers) {
+HttpAnswer HttpAnswer::reply(int status, const std::string &phrase, const std::string &body, bool withLength,
+                             const std::string &headers) {
   std::string text = "HTTP/1.0 " + std::to_string(status) + " " + phrase + "\r\n";
   if (withLength) text += "Content-Length: " + std::to_string(body.size()) + "\r\n";
   text += headers + "\r\n" + body;
@@ -61,8 +61,7 @@ HttpServer::HttpServer() {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
   if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-      ::listen(listener_, 16) != 0 ||
-      ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+      ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
     throw std::runtime_error("cannot listen on 127.0.0.1");
   }
   port_ = ntohs(address.sin_port);
@@ -106,8 +105,7 @@ std::string HttpServer::requestLine(std::size_t index) const {
 
 bool HttpServer::waitForRequests(std::size_t count, int timeoutMs) const {
   std::unique_lock<std::mutex> lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                           [&] { return requests_.size() >= count; });
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return requests_.size() >= count; });
 }
 
 bool HttpServer::waitIdle(int timeoutMs) const {

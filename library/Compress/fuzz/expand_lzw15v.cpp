@@ -7,11 +7,11 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size < 2 || size > (1u << 20)) return 0;
-    // The first byte chooses the room; the rest is the stream.
-    const int capacity = data[0] * 16;
-    std::vector<BYTE> out(static_cast<size_t>(capacity));
-    const int result = compress::expandLzw15v(data + 1, static_cast<int>(size - 1), out.data(), capacity);
-    if (result < -1 || result > capacity) __builtin_trap();
-    return 0;
+  if (size < 2 || size > (1u << 20)) return 0;
+  // The first byte chooses the room; the rest is the stream.
+  const int capacity = data[0] * 16;
+  std::vector<BYTE> out(static_cast<size_t>(capacity));
+  const int result = compress::expandLzw15v(data + 1, static_cast<int>(size - 1), out.data(), capacity);
+  if (result < -1 || result > capacity) __builtin_trap();
+  return 0;
 }

@@ -105,7 +105,6 @@ void EGifPutLineBeside(benchmark::State &state) {
   std::remove(path.c_str());
 }
 
-
 void bareJpegWrite(const std::string &path) {
   jpeg_compress_struct codec;
   jpeg_error_mgr errors;
@@ -192,7 +191,6 @@ void BareJpegRead(benchmark::State &state) {
   for (auto _ : state) bareJpegRead(path);
   std::remove(path.c_str());
 }
-
 
 void bareTiffWrite(const std::string &path) {
   TIFF *tif = TIFFOpen(path.c_str(), "w");

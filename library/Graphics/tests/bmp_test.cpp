@@ -11,9 +11,9 @@
 
 namespace {
 
-using imagepeers::Rgb;
 using imagepeers::five;
 using imagepeers::pixel16;
+using imagepeers::Rgb;
 
 class BmpFiles : public imagetests::PictureFiles {};
 
@@ -24,7 +24,8 @@ std::string le(unsigned value, int bytes) {
 }
 
 // A BMP file from its parts; the data offset follows the colour table.
-std::string bmpFile(int width, int height, int bits, int compression, const std::string &table, const std::string &data) {
+std::string bmpFile(int width, int height, int bits, int compression, const std::string &table,
+                    const std::string &data) {
   const unsigned offset = 54 + static_cast<unsigned>(table.size());
   return "BM" + le(offset + static_cast<unsigned>(data.size()), 4) + le(0, 4) + le(offset, 4) + le(40, 4) +
          le(static_cast<unsigned>(width), 4) + le(static_cast<unsigned>(height), 4) + le(1, 2) + le(bits, 2) +
@@ -59,8 +60,12 @@ TEST_F(BmpFiles, ReadsWhatPeersWriteAsTheyShowIt) {
       {"pal8v5.bmp", "/usr/bin/convert '" + png + "' -type palette BMP:"},
       {"rle8v5.bmp", "/usr/bin/convert '" + png + "' -colors 20 -compress RLE BMP:"},
       {"pal4v5.bmp", "/usr/bin/convert '" + png + "' -colors 12 BMP:"},
-      {"pil4.bmp", "/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).quantize(12).save(sys.argv[2])\" '" + png + "' "},
-      {"mono.bmp", "/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).convert('1').save(sys.argv[2])\" '" + png + "' "},
+      {"pil4.bmp",
+       "/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).quantize(12).save(sys.argv[2])\" '" +
+           png + "' "},
+      {"mono.bmp",
+       "/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).convert('1').save(sys.argv[2])\" '" +
+           png + "' "},
   };
   for (const Fixture &f : fixtures) {
     const std::string path = dir.file(f.name);
@@ -96,8 +101,8 @@ TEST_F(BmpFiles, KeepsRowPaddingAndIgnoresTheOneBitColourTable) {
   // 10 pixels of 1 bit with a red-and-green table: bits give black and white,
   // and the last two pixels of the row are kept.
   const std::string mono = dir.file("mono.bmp");
-  testsupport::writeFile(mono, bmpFile(10, 2, 1, 0, std::string("\0\0\xFF\0\0\xFF\0\0", 8),
-                                       std::string("\xA0\x40\0\0\x5F\xC0\0\0", 8)));
+  testsupport::writeFile(
+      mono, bmpFile(10, 2, 1, 0, std::string("\0\0\xFF\0\0\xFF\0\0", 8), std::string("\xA0\x40\0\0\x5F\xC0\0\0", 8)));
   handle = VRXReadBMP(mono.c_str());
   ASSERT_NE(handle, nullptr);
   const char *rows[] = {"0101111111", "1010000001"};  // top row is the file's last
@@ -114,8 +119,10 @@ TEST_F(BmpFiles, DecodesFourBitRunLengthRows) {
   // row: a run that would pass the row's end, then end of bitmap.
   std::string table(64, '\0');
   for (int i = 0; i < 16; ++i) table[4 * i + 2] = static_cast<char>(16 * i);
-  const std::string data("\x05\x12\x00\x03\x34\x50\x00\x00"
-                         "\x20\x66\x00\x01", 12);
+  const std::string data(
+      "\x05\x12\x00\x03\x34\x50\x00\x00"
+      "\x20\x66\x00\x01",
+      12);
   const std::string path = dir.file("rle4.bmp");
   testsupport::writeFile(path, bmpFile(8, 2, 4, 2, table, data));
   WHANDLE *handle = VRXReadBMP(path.c_str());

@@ -124,10 +124,9 @@ TEST_F(Convert, AjustPaletteReachesEachTargetDepth) {
     int from, target, reached;
   };
   // Quantizing always gives 8 bits; an 8-bit handle asked for 1 or 4 bits stays as it is.
-  const Case cases[] = {{8, 1, 8},   {8, 4, 8},   {8, 8, 8},   {8, 16, 16},  {8, 24, 24},  {16, 1, 8},
-                        {16, 4, 8},  {16, 8, 8},  {16, 16, 16}, {16, 24, 24}, {24, 1, 8},  {24, 4, 8},
-                        {24, 8, 8},  {24, 16, 16}, {24, 24, 24}, {4, 16, 16}, {4, 24, 24}, {1, 16, 16},
-                        {1, 8, 8},   {4, 1, 4}};
+  const Case cases[] = {{8, 1, 8},    {8, 4, 8},    {8, 8, 8},    {8, 16, 16}, {8, 24, 24}, {16, 1, 8}, {16, 4, 8},
+                        {16, 8, 8},   {16, 16, 16}, {16, 24, 24}, {24, 1, 8},  {24, 4, 8},  {24, 8, 8}, {24, 16, 16},
+                        {24, 24, 24}, {4, 16, 16},  {4, 24, 24},  {1, 16, 16}, {1, 8, 8},   {4, 1, 4}};
   for (const Case &c : cases) {
     const int width = 8, height = 2;
     const int rowBytes = width * c.from / 8;

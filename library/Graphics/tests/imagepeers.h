@@ -40,9 +40,10 @@ inline std::string run(const std::string &command) {
 // The pixels of a picture file as PIL reads them: "W H" then one "r,g,b" per
 // pixel, rows top first.
 inline std::vector<Rgb> pilPixels(const std::string &path, int *width = nullptr, int *height = nullptr) {
-  const std::string out = run("/usr/bin/python3 -c \"import sys; from PIL import Image; im=Image.open(sys.argv[1]).convert('RGB');"
-                              " print(im.size[0], im.size[1]); print(' '.join('%d,%d,%d' % p for p in im.getdata()))\" '" +
-                              path + "' 2>/dev/null");
+  const std::string out =
+      run("/usr/bin/python3 -c \"import sys; from PIL import Image; im=Image.open(sys.argv[1]).convert('RGB');"
+          " print(im.size[0], im.size[1]); print(' '.join('%d,%d,%d' % p for p in im.getdata()))\" '" +
+          path + "' 2>/dev/null");
   std::vector<Rgb> pixels;
   int w = 0, h = 0, consumed = 0;
   if (sscanf(out.c_str(), "%d %d%n", &w, &h, &consumed) != 2) return pixels;

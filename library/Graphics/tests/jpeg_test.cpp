@@ -181,6 +181,7 @@ TEST_F(JpegFiles, RefusesExifQuietlyAndSurvivesFatalCodecErrors) {
   // leaves nothing behind (the leak checker watches the way out).
   WHANDLE *large = redOverBlue(300, 200);
   EXPECT_EQ(VRXWriteJPG("/dev/full", large, 90), 1);
-  EXPECT_TRUE(console.saw("Graphics/Jpeg/Jerror", 92, "JPEG outputmessage", "Output file write error --- out of disk space?"));
+  EXPECT_TRUE(
+      console.saw("Graphics/Jpeg/Jerror", 92, "JPEG outputmessage", "Output file write error --- out of disk space?"));
   EXPECT_EQ(VRXGetBitmapColorBits(large), 24);
 }

@@ -12,9 +12,9 @@
 
 namespace {
 
-using imagepeers::Rgb;
 using imagepeers::five;
 using imagepeers::pixel16;
+using imagepeers::Rgb;
 
 class PcxFiles : public imagetests::PictureFiles {};
 
@@ -69,9 +69,10 @@ TEST_F(PcxFiles, RoundTripsThroughPeersTheRightWayUp) {
   } peers[] = {{"rgb.pcx", "RGB"}, {"pal.pcx", "P"}, {"mono.pcx", "1"}};
   for (const auto &p : peers) {
     const std::string path = dir.file(p.name);
-    imagepeers::run("/usr/bin/python3 -c \"import sys; from PIL import Image; im=Image.open(sys.argv[1]); "
-                    "(im.quantize(30) if sys.argv[3]=='P' else im.convert(sys.argv[3])).save(sys.argv[2])\" '" +
-                    png + "' '" + path + "' " + p.mode);
+    imagepeers::run(
+        "/usr/bin/python3 -c \"import sys; from PIL import Image; im=Image.open(sys.argv[1]); "
+        "(im.quantize(30) if sys.argv[3]=='P' else im.convert(sys.argv[3])).save(sys.argv[2])\" '" +
+        png + "' '" + path + "' " + p.mode);
     const std::vector<Rgb> expected = imagepeers::pilPixels(path);
     ASSERT_EQ(expected.size(), 35u) << p.name;
     WHANDLE *handle = VRXReadPCX(path.c_str());
@@ -79,7 +80,8 @@ TEST_F(PcxFiles, RoundTripsThroughPeersTheRightWayUp) {
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 7; ++x) {
         const Rgb want = expected[static_cast<size_t>(y * 7 + x)];
-        ASSERT_EQ(pixel16(handle, x, y), (Rgb{five(want.r), five(want.g), five(want.b)})) << p.name << " " << x << "," << y;
+        ASSERT_EQ(pixel16(handle, x, y), (Rgb{five(want.r), five(want.g), five(want.b)}))
+            << p.name << " " << x << "," << y;
       }
     // What we write, the peer reads as the same picture.
     const std::string out = dir.file(std::string("out_") + p.name);
@@ -117,12 +119,9 @@ TEST_F(PcxFiles, RefusesDamagedFilesQuietly) {
     const char *name;
     std::string bytes;
   } cases[] = {
-      {"not a PCX", std::string(200, '\x0B')},
-      {"short header", std::string("\x0A\x05", 2)},
-      {"negative width", header(0xFFFF, 3, 8, 1, 4)},
-      {"line shorter than width", header(9, 1, 8, 1, 4)},
-      {"four planes", header(3, 1, 1, 4, 2)},
-      {"huge", header(0x7FFE, 0x7FFE, 8, 3, 0x7FFF)},
+      {"not a PCX", std::string(200, '\x0B')},        {"short header", std::string("\x0A\x05", 2)},
+      {"negative width", header(0xFFFF, 3, 8, 1, 4)}, {"line shorter than width", header(9, 1, 8, 1, 4)},
+      {"four planes", header(3, 1, 1, 4, 2)},         {"huge", header(0x7FFE, 0x7FFE, 8, 3, 0x7FFF)},
   };
   for (const auto &c : cases) {
     const std::string path = dir.file("bad.pcx");

@@ -166,10 +166,8 @@ TEST_F(BlockFileTest, PatchCopiesTheStartOfTheSourceAtTheOffset) {
     std::string expected;
   } cases[] = {
       {2, 100, "abXYZfgh"},  // more than the source: the whole source
-      {2, 2, "abXYefgh"},
-      {2, 0, "abcdefgh"},
-      {2, -1, "abcdefgh"},
-      {7, 3, "abcdefgXYZ"},  // runs past the end: the target grows
+      {2, 2, "abXYefgh"},   {2, 0, "abcdefgh"},
+      {2, -1, "abcdefgh"},  {7, 3, "abcdefgXYZ"},  // runs past the end: the target grows
   };
   for (const Case &c : cases) {
     writeFile(target, "abcdefgh");
@@ -186,11 +184,21 @@ TEST(PathMatch, Table) {
     const char *text, *pattern;
     int expected;
   } cases[] = {
-      {"readme.txt", "*.txt", 1}, {"readme.txt", "*.TXT", 0}, {"abc", "a?c", 1},   {"ac", "a?c", 0},
-      {"anything", "*", 1},       {"", "", 1},                {"", "*", 1},        {"a", "", 0},
-      {"ab", "*?", 1},            {"a*b", "a**b", 1},         {"ab", "a**b", 0},   {"abcabd", "*abd", 1},
-      {"x.txt.bak", "*.txt", 0},  {"", "?", 0},               {"a.b.c", "*.c", 1},
+      {"readme.txt", "*.txt", 1},
+      {"readme.txt", "*.TXT", 0},
+      {"abc", "a?c", 1},
+      {"ac", "a?c", 0},
+      {"anything", "*", 1},
+      {"", "", 1},
+      {"", "*", 1},
+      {"a", "", 0},
+      {"ab", "*?", 1},
+      {"a*b", "a**b", 1},
+      {"ab", "a**b", 0},
+      {"abcabd", "*abd", 1},
+      {"x.txt.bak", "*.txt", 0},
+      {"", "?", 0},
+      {"a.b.c", "*.c", 1},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(VRXPathMatch(c.text, c.pattern), c.expected) << c.text << " ~ " << c.pattern;
+  for (const Case &c : cases) EXPECT_EQ(VRXPathMatch(c.text, c.pattern), c.expected) << c.text << " ~ " << c.pattern;
 }

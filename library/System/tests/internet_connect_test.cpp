@@ -74,8 +74,8 @@ TEST(InternetOptions, ApplyOnlyWhenTheFirstElementIsSet) {
       InternetCloseHandle(session);
     });
     EXPECT_FALSE(HttpSendRequestA(request, nullptr, 0, nullptr, 0));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(connectTimeout == 0 ? ERROR_INTERNET_OPERATION_CANCELLED
-                                                                     : ERROR_INTERNET_TIMEOUT));
+    EXPECT_EQ(GetLastError(),
+              static_cast<DWORD>(connectTimeout == 0 ? ERROR_INTERNET_OPERATION_CANCELLED : ERROR_INTERNET_TIMEOUT));
     stop.join();
   }
   std::fill(std::begin(VRXOptions), std::end(VRXOptions), 0u);

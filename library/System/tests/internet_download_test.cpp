@@ -78,8 +78,8 @@ std::vector<WORD> downloadTemplate() {
 
 void addDownloadTemplate() {
   static const std::vector<WORD> bytes = downloadTemplate();
-  static const WinLayerResource resource{nullptr, 5, "DOWNLOAD", 0, bytes.data(),
-                                         static_cast<DWORD>(bytes.size() * sizeof(WORD))};
+  static const WinLayerResource resource{
+      nullptr, 5, "DOWNLOAD", 0, bytes.data(), static_cast<DWORD>(bytes.size() * sizeof(WORD))};
   static bool added = false;
   if (!added) WinLayerAddResources(&resource, 1);
   added = true;

@@ -29,7 +29,8 @@ TEST(InternetPostData, PostsTheBodyWithItsTypeAndGivesThePageWithItsStatus) {
 }
 
 TEST(InternetPostData, AnUnansweredPostLeavesNoStatus) {
-  void *page = VRXInternetPostData(("http://127.0.0.1:" + std::to_string(testsupport::unusedLoopbackPort()) + "/x").c_str(), "text/plain", "a", 1);
+  void *page = VRXInternetPostData(
+      ("http://127.0.0.1:" + std::to_string(testsupport::unusedLoopbackPort()) + "/x").c_str(), "text/plain", "a", 1);
   // As a CGI request that reached no server: a zeroed page, no status.
   ASSERT_NE(page, nullptr);
   GlobalFree(page);

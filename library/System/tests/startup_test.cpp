@@ -120,8 +120,12 @@ TEST_F(ConfigLines, NumbersOutside32BitsClampToTheNearestEnd) {
     const char *text;
     int expected;
   } cases[] = {
-      {"2147483647", INT32_MAX},  {"2147483648", INT32_MAX},   {"4294967297", INT32_MAX},
-      {"-2147483648", INT32_MIN}, {"-2147483649", INT32_MIN}, {"-4294967297", INT32_MIN},
+      {"2147483647", INT32_MAX},
+      {"2147483648", INT32_MAX},
+      {"4294967297", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"-2147483649", INT32_MIN},
+      {"-4294967297", INT32_MIN},
       {"99999999999999999999999", INT32_MAX},
   };
   std::string lines;
@@ -131,7 +135,9 @@ TEST_F(ConfigLines, NumbersOutside32BitsClampToTheNearestEnd) {
 }
 
 TEST_F(ConfigLines, TextLinesLoseTheNewlineAndOddBytesBecomeBlanks) {
-  FILE *in = open("a\tb\xE9" "c\r\nplain\nlast");
+  FILE *in = open(
+      "a\tb\xE9"
+      "c\r\nplain\nlast");
   char buf[1000];
   VRXLoadstr(buf, in);
   EXPECT_STREQ(buf, "a b c ");

@@ -82,7 +82,8 @@ void Convert16To24(benchmark::State &state) {
   timeConversion(state, pixels * 2, pixels * 3, [](BYTE *b) { return VRXConvertBitmap16To24(b, width, height); });
 }
 void Convert8To16(benchmark::State &state) {
-  timeConversion(state, pixels, pixels * 2, [](BYTE *b) { return VRXConvertBitmap8To16(b, width, height, VRXIpalette); });
+  timeConversion(state, pixels, pixels * 2,
+                 [](BYTE *b) { return VRXConvertBitmap8To16(b, width, height, VRXIpalette); });
 }
 void Convert4To16(benchmark::State &state) {
   timeConversion(state, pixels / 2, pixels * 2,
@@ -153,8 +154,7 @@ void timeCommandLine(benchmark::State &state, const char *dither) {
     }
     std::fclose(file);
   }
-  const std::string command =
-      "convert " + input + " -dither " + dither + " -colors 256 /tmp/vrx_image_bench_out.ppm";
+  const std::string command = "convert " + input + " -dither " + dither + " -colors 256 /tmp/vrx_image_bench_out.ppm";
   for (auto _ : state)
     if (std::system(command.c_str()) != 0) state.SkipWithError("convert failed");
 }

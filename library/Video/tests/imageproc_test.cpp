@@ -61,7 +61,9 @@ TEST_F(Processing, ContrastScalesOnSixteenBitsAndShiftsOn24) {
   const struct {
     float factor;
     unsigned expected;
-  } cases[] = {{150, 0x7C00 | (0x14 << 5) | 0x1F}, {75, 0x4000 | (0x0A << 5) | 0x10}, {-75, 0x4000 | (0x0A << 5) | 0x10},
+  } cases[] = {{150, 0x7C00 | (0x14 << 5) | 0x1F},
+               {75, 0x4000 | (0x0A << 5) | 0x10},
+               {-75, 0x4000 | (0x0A << 5) | 0x10},
                {-150, 0x2000 | (0x05 << 5) | 0x08}};
   for (const auto &c : cases) {
     WHANDLE *handle = row(16, 16, words({0x4000 | (0x0A << 5) | 0x10}));

@@ -50,7 +50,8 @@ double meanError(const std::string &stored, const WHANDLE *handle) {
 }
 
 std::string storedPixels(const WHANDLE *handle) {
-  return std::string(reinterpret_cast<const char *>(handle->bits), size_t(handle->bm->bmWidth) * handle->bm->bmHeight * 3);
+  return std::string(reinterpret_cast<const char *>(handle->bits),
+                     size_t(handle->bm->bmWidth) * handle->bm->bmHeight * 3);
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST(DirectDrawTexts, EveryTabledCodeHasItsOwnTextAndOthersAreUnrecognized) {
     texts.insert(text);
   }
   EXPECT_EQ(texts.size(), numbers.size());
-  for (int n : {0, 1, 15, 222, 435, 500, 530, 550, 590, 1000}) EXPECT_EQ(VRXConsoleGetDDErrorString(directDraw(n)), unknown) << n;
+  for (int n : {0, 1, 15, 222, 435, 500, 530, 550, 590, 1000})
+    EXPECT_EQ(VRXConsoleGetDDErrorString(directDraw(n)), unknown) << n;
   EXPECT_EQ(VRXConsoleGetDDErrorString(12007), unknown);
 }
 

@@ -93,7 +93,8 @@ TEST_F(Whandle, NullHandlesAreReportedAndRefused) {
   EXPECT_EQ(VRXGetBitmapColorBits(nullptr), 0);
   EXPECT_EQ(VRXGetHBitmapHandle(nullptr), nullptr);
   EXPECT_TRUE(console.saw("Windows/Whandle", 394, "VRXDeleteWhandle", "Bad handle"));
-  EXPECT_TRUE(console.saw("Windows/Whandle", 291, "VRXDupWhandle", "Be carefull ! You tryied to duplicate a NULL handle"));
+  EXPECT_TRUE(
+      console.saw("Windows/Whandle", 291, "VRXDupWhandle", "Be carefull ! You tryied to duplicate a NULL handle"));
   EXPECT_TRUE(console.saw("Windows/Whandle", 322, "VRXCpyWhandle", "Be carefull ! You tryied to copy a NULL handle"));
 }
 
@@ -103,7 +104,8 @@ TEST_F(Whandle, EightBitHandleWarnsAndStartsWithTheImagePalette) {
   WHANDLE *handle = VRXNewWhandle(4, 2, 8, nullptr);
   ASSERT_NE(handle, nullptr);
   EXPECT_EQ(std::memcmp(handle->palette, VRXIpalette, 768), 0);
-  EXPECT_TRUE(console.saw("Windows/Whandle", 145, "VRXNewWhandle", " Lumivox is running in 16bits color or more only !"));
+  EXPECT_TRUE(
+      console.saw("Windows/Whandle", 145, "VRXNewWhandle", " Lumivox is running in 16bits color or more only !"));
   std::memset(VRXIpalette, 0, sizeof VRXIpalette);
 }
 

@@ -138,16 +138,11 @@ struct FlagSet {
 
 TEST_F(CryptoboxTest, EveryStageCombinationRestoresTheSource) {
   const FlagSet sets[] = {
-      {"lzss", 0, 0, 1, 0, 0, 0, 0, 0},
-      {"lzw15v", 0, 1, 0, 0, 0, 0, 0, 0},
-      {"ahuff", 1, 0, 0, 0, 0, 0, 0, 0},
-      {"compressors", 1, 1, 1, 0, 1, 0, 0, 0},
-      {"key stream", 0, 0, 0, 1, 0, 1, 0, 0},
-      {"des", 0, 0, 0, 1, 0, 0, 1, 0},
-      {"uuencode", 0, 0, 0, 1, 1, 0, 0, 1},
-      {"flags without protection", 0, 0, 0, 0, 0, 1, 1, 1},
-      {"built-in", 0, 1, 1, 1, 1, 1, 1, 1},
-      {"everything", 1, 1, 1, 1, 1, 1, 1, 1},
+      {"lzss", 0, 0, 1, 0, 0, 0, 0, 0},       {"lzw15v", 0, 1, 0, 0, 0, 0, 0, 0},
+      {"ahuff", 1, 0, 0, 0, 0, 0, 0, 0},      {"compressors", 1, 1, 1, 0, 1, 0, 0, 0},
+      {"key stream", 0, 0, 0, 1, 0, 1, 0, 0}, {"des", 0, 0, 0, 1, 0, 0, 1, 0},
+      {"uuencode", 0, 0, 0, 1, 1, 0, 0, 1},   {"flags without protection", 0, 0, 0, 0, 0, 1, 1, 1},
+      {"built-in", 0, 1, 1, 1, 1, 1, 1, 1},   {"everything", 1, 1, 1, 1, 1, 1, 1, 1},
   };
   const std::string source = dir.file("sample.bin"), archive = dir.file("sample.cry");
   const std::string bytes = sampleSource();
@@ -263,8 +258,8 @@ TEST_F(CryptoboxTest, ForeignAndDamagedArchivesEndInTheirMessages) {
     std::string bytes;
     const char *message;  // null: any of the documented ones
   };
-  std::string wrongMagic = good, hugeStored = good, negativeStored = good, hugeOriginal = good,
-              negativeLargest = good, hugeLargest = good;
+  std::string wrongMagic = good, hugeStored = good, negativeStored = good, hugeOriginal = good, negativeLargest = good,
+              hugeLargest = good;
   wrongMagic[3] = 'X';
   storeLong(hugeStored, 8, 0x7FFFFFFF);
   storeLong(negativeStored, 8, -5);

@@ -77,16 +77,16 @@ VRXAPI void VRXBufcrypt(const char *keytext, void *buffer, int len);
 /* The key record: which stages run and the key text of the ciphers. In a
    .KEY file its 292 bytes are little-endian and enciphered as a whole. */
 typedef struct CryptoboxKey {
-  BYTE magic[4];      /* F U C Q, written by VRXCryptoboxing */
-  LONG ahuff;         /* adaptive Huffman stage on (non-zero) or off */
-  LONG lzw15v;        /* LZW15V stage */
-  LONG reserved12;    /* set in the built-in record, read by nothing */
-  LONG lzss;          /* LZSS stage */
-  LONG protection;    /* the three transforms below run only when set */
-  LONG checksum;      /* library hash of the stored data */
-  LONG bufcrypt;      /* key-stream cipher */
-  LONG des;           /* DES */
-  LONG uuencode;      /* uuencoding */
+  BYTE magic[4];   /* F U C Q, written by VRXCryptoboxing */
+  LONG ahuff;      /* adaptive Huffman stage on (non-zero) or off */
+  LONG lzw15v;     /* LZW15V stage */
+  LONG reserved12; /* set in the built-in record, read by nothing */
+  LONG lzss;       /* LZSS stage */
+  LONG protection; /* the three transforms below run only when set */
+  LONG checksum;   /* library hash of the stored data */
+  LONG bufcrypt;   /* key-stream cipher */
+  LONG des;        /* DES */
+  LONG uuencode;   /* uuencoding */
   BYTE reserved[124];
   char keytext[CRYPTOBOX_KEYTEXT_BYTES]; /* zero-terminated */
 } CryptoboxKey;
@@ -94,13 +94,13 @@ typedef struct CryptoboxKey {
 /* The archive header in memory. In the file it takes 280 bytes: the data
    reference is written as four zero bytes and ignored when read. */
 typedef struct CryHeader {
-  BYTE magic[4];        /* F U C Q */
-  LONG originalSize;    /* byte length of the source file */
-  LONG storedLength;    /* byte length of the data after the header */
+  BYTE magic[4];             /* F U C Q */
+  LONG originalSize;         /* byte length of the source file */
+  LONG storedLength;         /* byte length of the data after the header */
   char path[CRY_PATH_BYTES]; /* source path, zero-terminated */
-  BYTE *data;           /* the stored (or, after extraction, restored) data */
-  LONG checksum;        /* VRXMakeHash of the stored data */
-  LONG largestOutput;   /* largest output of any compression stage */
+  BYTE *data;                /* the stored (or, after extraction, restored) data */
+  LONG checksum;             /* VRXMakeHash of the stored data */
+  LONG largestOutput;        /* largest output of any compression stage */
   BYTE reserved[128];
 } CryHeader;
 

@@ -14,8 +14,8 @@ VRXAPI void VRXDPZeroHistogram(DWORD *histogram);
 VRXAPI DWORD *VRXDPCalculateHistogram(WHANDLE *handle, DWORD *histogram);
 VRXAPI void VRXDPSmoothHistogram(DWORD *histogram);
 /* flags: bit 0 red, bit 1 green, bit 2 blue. */
-VRXAPI void VRXDPHistogramEqualization(WHANDLE *handle, float scale, float percent1, float percent2,
-                                       float percent3, int flags, DWORD *histogram);
+VRXAPI void VRXDPHistogramEqualization(WHANDLE *handle, float scale, float percent1, float percent2, float percent3,
+                                       int flags, DWORD *histogram);
 VRXAPI int VRXDPBrightness(WHANDLE *handle, int delta);
 VRXAPI void VRXDPContrast(WHANDLE *handle, float factor);
 VRXAPI void VRXDPSmoothing(WHANDLE *handle);

@@ -11,18 +11,18 @@
 #include <vfw.h>
 
 typedef struct tagWHANDLE {
-  BITMAP *bm;                    /* planes field holds bytes per pixel; bmBits == bits */
-  HBITMAP hBitmap;               /* device bitmap that VRXBltCopyOpaque draws from */
-  BYTE *bits;                    /* the pixel buffer, a fixed global-memory block */
-  BITMAPINFOHEADER *bmih;        /* header of every DIB drawing call, followed by 256 colours */
-  HBITMAP hDib;                  /* device bitmap made from the header */
-  HDRAWDIB hDrawDib;             /* open only inside VRXBltFitWindowAuto */
-  int rowPad;                    /* 0..3 bytes that bring a stored row to 4-byte multiples */
-  LPDIRECTDRAWSURFACE surface;   /* system-memory surface over the pixels, when VRXlpDD exists */
+  BITMAP *bm;                  /* planes field holds bytes per pixel; bmBits == bits */
+  HBITMAP hBitmap;             /* device bitmap that VRXBltCopyOpaque draws from */
+  BYTE *bits;                  /* the pixel buffer, a fixed global-memory block */
+  BITMAPINFOHEADER *bmih;      /* header of every DIB drawing call, followed by 256 colours */
+  HBITMAP hDib;                /* device bitmap made from the header */
+  HDRAWDIB hDrawDib;           /* open only inside VRXBltFitWindowAuto */
+  int rowPad;                  /* 0..3 bytes that bring a stored row to 4-byte multiples */
+  LPDIRECTDRAWSURFACE surface; /* system-memory surface over the pixels, when VRXlpDD exists */
   struct tagWHANDLE *next;
   struct tagWHANDLE *prev;
-  BYTE palette[768];             /* 256 entries of R, G, B */
-  HPALETTE hPalette;             /* made by VRXBltFitWindow on an 8-bit screen */
+  BYTE palette[768]; /* 256 entries of R, G, B */
+  HPALETTE hPalette; /* made by VRXBltFitWindow on an 8-bit screen */
 } WHANDLE;
 
 /* The sentinel head of the handle list; it holds no picture. */

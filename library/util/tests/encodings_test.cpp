@@ -77,14 +77,14 @@ TEST(Uuencoding, DecoderStaysWithinTheGivenCharacters) {
     std::string text;
     int expected;
   } cases[] = {
-      {"M", 0},                  // a length with no data
-      {"M!!!", 0},               // a group cut short
-      {"#86)C\n", 3},            // no end line: stops at the end of the text
-      {"#86)C", 3},              // nor a line feed
-      {"`86)C\n", 0},            // a backquote length means an empty line
-      {"!86)C86)C\n", 1},        // groups beyond the length are skipped as a line's rest
+      {"M", 0},                        // a length with no data
+      {"M!!!", 0},                     // a group cut short
+      {"#86)C\n", 3},                  // no end line: stops at the end of the text
+      {"#86)C", 3},                    // nor a line feed
+      {"`86)C\n", 0},                  // a backquote length means an empty line
+      {"!86)C86)C\n", 1},              // groups beyond the length are skipped as a line's rest
       {std::string(100, '\xFF'), 65},  // lengths of 31, the third line cut short
-      {std::string(10, '\0'), 6},    // length 32, two whole groups present
+      {std::string(10, '\0'), 6},      // length 32, two whole groups present
   };
   for (const auto &c : cases) {
     char *buffer = globalCopy(c.text);
@@ -149,8 +149,8 @@ TEST(LetterPairs, DecoderTakesWholePairsOfAnyBytes) {
     int expected;
     std::string bytes;
   } cases[] = {
-      {"AAV", 3, 1, std::string(1, '\0')},           // an odd last letter is left
-      {"az", 2, 1, std::string(1, '\xEA')},         // (97 + 26 * 122 + 37) mod 256
+      {"AAV", 3, 1, std::string(1, '\0')},   // an odd last letter is left
+      {"az", 2, 1, std::string(1, '\xEA')},  // (97 + 26 * 122 + 37) mod 256
       {std::string("\x00\xFF", 2), 2, 1, std::string(1, '\x0B')},
       {"AB", 0, 0, ""},
       {"AB", -4, 0, ""},
@@ -168,7 +168,7 @@ TEST(Ebcdic, TablesAreInversePermutations) {
     int character;
     int ebcdic;
   } known[] = {
-      {'A', 0xC1}, {'a', 0x81}, {'0', 0xF0}, {' ', 0x40}, {'!', 0x4F}, {'[', 0x4A}, {']', 0x5A},
+      {'A', 0xC1}, {'a', 0x81},  {'0', 0xF0},  {' ', 0x40},  {'!', 0x4F},  {'[', 0x4A},  {']', 0x5A},
       {'|', 0x6A}, {0x9F, 0xE1}, {0xA0, 0x41}, {0xA1, 0x42}, {0xA2, 0x43}, {0xFF, 0xFF}, {'\n', 0x25},
   };
   for (const auto &k : known) {

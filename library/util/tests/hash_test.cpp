@@ -120,7 +120,8 @@ TEST_F(FileHash, NothingToReadLeavesTheStartValue) {
 // The standard digest in hex, rearranged into the library's order.
 std::string libraryOrder(const std::string &hex) {
   std::string bytes(16, '\0');
-  for (int i = 0; i < 16; ++i) bytes[(i & ~3) + 3 - (i & 3)] = static_cast<char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+  for (int i = 0; i < 16; ++i)
+    bytes[(i & ~3) + 3 - (i & 3)] = static_cast<char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
   return bytes;
 }
 
@@ -168,8 +169,7 @@ TEST(Md5, DigestBufferIsClearedAsItIsTaken) {
   // message it has absorbed one block, 0x80 and 63 zeros.
   VRXMD5Final();
   VRXMD5GetHash(out);
-  EXPECT_EQ(std::string(reinterpret_cast<char *>(out), 16),
-            libraryOrder("d100adc7d963ac0b837f7ac29dc701d7"));
+  EXPECT_EQ(std::string(reinterpret_cast<char *>(out), 16), libraryOrder("d100adc7d963ac0b837f7ac29dc701d7"));
   VRXMD5GetHash(out);
   EXPECT_EQ(std::string(reinterpret_cast<char *>(out), 16), std::string(16, '\0'));
 }

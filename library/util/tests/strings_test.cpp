@@ -30,7 +30,10 @@ TEST(StringSurgery, EditsInPlaceAndReturnsTheDocumentedCounts) {
       {"strdelall", [](char *s) { return strdelall(s, 'a'); }, "abaca", "bc", 3},
       {"strdelall none", [](char *s) { return strdelall(s, 'z'); }, "abc", "abc", 3},
       {"strdelall all", [](char *s) { return strdelall(s, 'a'); }, "aaa", "", 1},
-      {"strdelall low byte", [](char *s) { return strdelall(s, 0x1E9); }, "a\xE9" "b\xE9", "ab", 3},
+      {"strdelall low byte", [](char *s) { return strdelall(s, 0x1E9); },
+       "a\xE9"
+       "b\xE9",
+       "ab", 3},
       {"strrepall", [](char *s) { return strrepall(s, 'a', 'b'); }, "aaa", "bbb", 0},
       {"strrepall high bytes", [](char *s) { return strrepall(s, 0xE9, 0x165); }, "\xE9x", "ex", 0},
       {"strdeluntil path", [](char *s) { return strdeluntil(s, '\\'); }, "C:\\DIR\\FILE", "DIR\\FILE", 9},
@@ -64,8 +67,8 @@ TEST(StringSurgery, CopyUntilStopsBeforeTheStopCharacter) {
     int stop;
     const char *expected;
   } cases[] = {
-      {"C:\\DIR\\FILE", '\\', "C:"}, {"FILE", '\\', "FILE"}, {"\\DIR", '\\', ""},
-      {"a/b", 0, "a/b"},             {"", '/', ""},          {"x\xE9y", 0x1E9, "x"},
+      {"C:\\DIR\\FILE", '\\', "C:"}, {"FILE", '\\', "FILE"}, {"\\DIR", '\\', ""}, {"a/b", 0, "a/b"}, {"", '/', ""},
+      {"x\xE9y", 0x1E9, "x"},
   };
   for (const auto &c : cases) {
     char destination[32];
@@ -123,9 +126,14 @@ TEST(NumberPrinting, LtostrWritesDigitsAndReturnsTheEnd) {
     UINT base;
     const char *expected;
   } cases[] = {
-      {255, 16, "ff"},          {-10, 2, "-1010"}, {0, 10, "0"},
-      {35, 36, "z"},            {-1, 16, "-1"},    {INT32_MAX, 10, "2147483647"},
-      {INT32_MIN, 10, "-2147483648"}, {INT32_MIN, 16, "-80000000"},
+      {255, 16, "ff"},
+      {-10, 2, "-1010"},
+      {0, 10, "0"},
+      {35, 36, "z"},
+      {-1, 16, "-1"},
+      {INT32_MAX, 10, "2147483647"},
+      {INT32_MIN, 10, "-2147483648"},
+      {INT32_MIN, 16, "-80000000"},
       {INT32_MIN, 2, "-10000000000000000000000000000000"},
   };
   for (const auto &c : cases) {

@@ -28,7 +28,9 @@ class ProgressBar : public ::testing::Test {
     ASSERT_NE(bar, nullptr);
   }
   void TearDown() override { DestroyWindow(parent); }
-  LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessageA(bar, message, wParam, lParam); }
+  LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageA(bar, message, wParam, lParam);
+  }
   HWND parent = nullptr;
   HWND bar = nullptr;
 };
@@ -42,11 +44,11 @@ TEST_F(ProgressBar, KeepsItsPositionWithinTheRangeAndStepsAround) {
     int position;
   } steps[] = {
       {PBM_SETPOS, 50, 0, 50},
-      {PBM_SETPOS, 500, 50, 200},      // beyond the end stops there
+      {PBM_SETPOS, 500, 50, 200},  // beyond the end stops there
       {PBM_DELTAPOS, WPARAM(-30), 200, 170},
-      {PBM_SETSTEP, 20, 10, 170},      // the default step is 10
+      {PBM_SETSTEP, 20, 10, 170},  // the default step is 10
       {PBM_STEPIT, 0, 170, 190},
-      {PBM_STEPIT, 0, 190, 10},        // past the end it starts over
+      {PBM_STEPIT, 0, 190, 10},  // past the end it starts over
   };
   for (const Step &step : steps) {
     EXPECT_EQ(send(step.message, step.wParam), step.previous) << step.message;

@@ -95,8 +95,8 @@ TEST_F(CommonDialogs, OpenInsistsOnAnExistingFileWhenAsked) {
   answer(folder.file("there.vlx"));
   ASSERT_TRUE(GetOpenFileNameA(&file.request));
   EXPECT_EQ(file.file, folder.file("there.vlx"));
-  EXPECT_EQ(transcriptKinds(), "OpenFile:" + folder.file("missing.vlx") + ";MessageBox:OK;OpenFile:" +
-                                   folder.file("there.vlx") + ";");
+  EXPECT_EQ(transcriptKinds(),
+            "OpenFile:" + folder.file("missing.vlx") + ";MessageBox:OK;OpenFile:" + folder.file("there.vlx") + ";");
 }
 
 TEST_F(CommonDialogs, SaveAsksBeforeReplacingAnExistingFile) {

@@ -51,10 +51,14 @@ TEST(ShownDialogs, OnScreenWithTheAnswerWhileThePersonIsAsked) {
   });
   SaveRequest save;
   ASSERT_TRUE(GetSaveFileNameA(&save.request));
-  const std::vector<std::string> expected = {"Save &in:",      std::filesystem::current_path().string(),
-                                             "",               "File &name:",
-                                             existing,         "Save as &type:",
-                                             "Forms (*.vlx)",  "&Save",
+  const std::vector<std::string> expected = {"Save &in:",
+                                             std::filesystem::current_path().string(),
+                                             "",
+                                             "File &name:",
+                                             existing,
+                                             "Save as &type:",
+                                             "Forms (*.vlx)",
+                                             "&Save",
                                              "Cancel"};
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(winlayer::agent::findWindow("Save As"), nullptr);
@@ -117,18 +121,21 @@ TEST(ShownDialogs, EachLeavesASnapshotWhenSnapshotsAreKept) {
     std::function<void()> open;
   };
   const Case cases[] = {
-      {"Open", [] {
+      {"Open",
+       [] {
          SaveRequest file;
          GetOpenFileNameA(&file.request);
        }},
-      {"Color", [] {
+      {"Color",
+       [] {
          COLORREF custom[16] = {};
          CHOOSECOLORA request{};
          request.lStructSize = sizeof request;
          request.lpCustColors = custom;
          ChooseColorA(&request);
        }},
-      {"Font", [] {
+      {"Font",
+       [] {
          LOGFONTA font{};
          CHOOSEFONTA request{};
          request.lStructSize = sizeof request;
@@ -136,7 +143,8 @@ TEST(ShownDialogs, EachLeavesASnapshotWhenSnapshotsAreKept) {
          request.Flags = CF_SCREENFONTS;
          ChooseFontA(&request);
        }},
-      {"Print", [] {
+      {"Print",
+       [] {
          PRINTDLGA request{};
          request.lStructSize = sizeof request;
          PrintDlgA(&request);

@@ -38,12 +38,12 @@ namespace {
 
 struct Shown {
   SDL_Window *window = nullptr;
-  RECT place{};                  // where the layer put it, screen coordinates
+  RECT place{};  // where the layer put it, screen coordinates
   bool visible = false;
   std::string title;
   std::vector<uint32_t> pixels;  // the layer's surface as last presented
   int width = 0, height = 0;
-  RECT damage{};                 // not yet on screen
+  RECT damage{};  // not yet on screen
   bool created = false, moved = false, shownChanged = false, titleChanged = false;
   bool destroyed = false;
 };
@@ -53,7 +53,7 @@ struct State {
   std::map<HWND, Shown> windows;
   std::vector<HWND> stacking;  // top first
   bool restacked = false;
-  int cursor = 0;              // a system cursor id (IDC_*), 0 for none set
+  int cursor = 0;  // a system cursor id (IDC_*), 0 for none set
   bool cursorChanged = false;
   bool wakePending = false;
   Uint32 wakeEvent = 0;
@@ -75,8 +75,10 @@ void wake(State &shared) {
 }
 
 void unionDamage(RECT &damage, const RECT &more) {
-  if (IsRectEmpty(&damage)) damage = more;
-  else UnionRect(&damage, &damage, &more);
+  if (IsRectEmpty(&damage))
+    damage = more;
+  else
+    UnionRect(&damage, &damage, &more);
 }
 
 // --- On the display's thread -------------------------------------------------
@@ -94,10 +96,10 @@ void copyDamage(SDL_Window *window, const Shown &shown, const RECT &damage) {
   const uint32_t *from = shown.pixels.data() + static_cast<size_t>(area.top) * shown.width + area.left;
   SDL_LockSurface(surface);
   // Our pixels are 0x00RRGGBB words, SDL's XRGB8888.
-  SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_XRGB8888, from, shown.width * 4, surface->format->format,
-                    static_cast<uint8_t *>(surface->pixels) + rect.y * surface->pitch +
-                        rect.x * surface->format->BytesPerPixel,
-                    surface->pitch);
+  SDL_ConvertPixels(
+      rect.w, rect.h, SDL_PIXELFORMAT_XRGB8888, from, shown.width * 4, surface->format->format,
+      static_cast<uint8_t *>(surface->pixels) + rect.y * surface->pitch + rect.x * surface->format->BytesPerPixel,
+      surface->pitch);
   SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurfaceRects(window, &rect, 1);
 }
@@ -105,9 +107,12 @@ void copyDamage(SDL_Window *window, const Shown &shown, const RECT &damage) {
 void applyCursor(int id) {
   int shape = 0;
   switch (id) {
-    case 32513: shape = 1; break;                            // IDC_IBEAM
-    case 32514: shape = 2; break;                            // IDC_WAIT
-    case 32642: case 32643: case 32644: case 32645: shape = 3; break;  // the sizing arrows
+    case 32513: shape = 1; break;  // IDC_IBEAM
+    case 32514: shape = 2; break;  // IDC_WAIT
+    case 32642:
+    case 32643:
+    case 32644:
+    case 32645: shape = 3; break;  // the sizing arrows
     default: break;
   }
   static constexpr SDL_SystemCursor kShapes[4] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_IBEAM,
@@ -137,8 +142,8 @@ void applyChanges(State &shared) {
     if (shown.created && shown.visible) {
       shown.created = false;
       shown.moved = false;
-      shown.window = SDL_CreateWindow(utf8FromAnsi(shown.title).c_str(), shown.place.left, shown.place.top, width, height,
-                                      SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+      shown.window = SDL_CreateWindow(utf8FromAnsi(shown.title).c_str(), shown.place.left, shown.place.top, width,
+                                      height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
       if (shown.window != nullptr) windowIds[SDL_GetWindowID(shown.window)] = it->first;
     }
     if (shown.window == nullptr) {
@@ -347,8 +352,8 @@ void setTitle(HWND handle, const char *title) {
   wake(shared);
 }
 
-constexpr Display kSdl{"sdl",   open,    createWindow, destroyWindow, moveWindow, showWindow,
-                       restack, present, setCursor,    setTitle};
+constexpr Display kSdl{"sdl",      open,    createWindow, destroyWindow, moveWindow,
+                       showWindow, restack, present,      setCursor,     setTitle};
 
 }  // namespace
 

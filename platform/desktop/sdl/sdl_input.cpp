@@ -6,10 +6,10 @@ namespace winlayer::desktop {
 namespace {
 
 // Code page 1252's characters 0x80..0x9F; 0 where it has none.
-constexpr char32_t kAnsiHigh[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char32_t kAnsiHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 int ansiOf(char32_t code) {
   if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<int>(code);
@@ -18,9 +18,7 @@ int ansiOf(char32_t code) {
   return -1;
 }
 
-char32_t unicodeOf(unsigned char ansi) {
-  return ansi >= 0x80 && ansi < 0xA0 ? kAnsiHigh[ansi - 0x80] : ansi;
-}
+char32_t unicodeOf(unsigned char ansi) { return ansi >= 0x80 && ansi < 0xA0 ? kAnsiHigh[ansi - 0x80] : ansi; }
 
 // The screen point of the mouse: SDL's global position, which stays right
 // while the layer moves the window under a dragging mouse.
@@ -42,7 +40,8 @@ MouseButton buttonOf(Uint8 button) {
 // dialogs and edits expect as WM_CHAR, and Ctrl+letter.
 unsigned char controlCharacterOf(SDL_Keycode key, Uint16 modifiers) {
   switch (key) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return '\r';
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return '\r';
     case SDLK_TAB: return '\t';
     case SDLK_BACKSPACE: return '\b';
     case SDLK_ESCAPE: return 0x1B;
@@ -62,7 +61,8 @@ UINT virtualKeyOf(SDL_Keycode key) {
   switch (key) {
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
     case SDLK_ESCAPE: return VK_ESCAPE;
     case SDLK_SPACE: return VK_SPACE;
     case SDLK_PAGEUP: return VK_PRIOR;
@@ -75,9 +75,12 @@ UINT virtualKeyOf(SDL_Keycode key) {
     case SDLK_DOWN: return VK_DOWN;
     case SDLK_INSERT: return VK_INSERT;
     case SDLK_DELETE: return VK_DELETE;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
     case SDLK_PAUSE: return VK_PAUSE;
     case SDLK_CAPSLOCK: return VK_CAPITAL;
     default: return 0;
@@ -168,9 +171,12 @@ void SdlInput::translate(const SDL_Event &sdl) {
     case SDL_WINDOWEVENT: {
       InputEvent event;
       event.window = windowOf_(sdl.window.windowID);
-      if (sdl.window.event == SDL_WINDOWEVENT_CLOSE) event.kind = InputKind::Close;
-      else if (sdl.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) event.kind = InputKind::Activate;
-      else break;
+      if (sdl.window.event == SDL_WINDOWEVENT_CLOSE)
+        event.kind = InputKind::Close;
+      else if (sdl.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        event.kind = InputKind::Activate;
+      else
+        break;
       if (event.window != nullptr) deliverInput(event);
       break;
     }

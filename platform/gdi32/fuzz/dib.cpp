@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (HBITMAP bitmap = CreateDIBitmap(dc, &header, CBM_INIT, bits.data(), bitmapInfo, DIB_RGB_COLORS))
     DeleteObject(bitmap);
   HDRAWDIB drawDib = DrawDibOpen();
-  DrawDibDraw(drawDib, dc, 0, 0, -1, -1, reinterpret_cast<LPBITMAPINFOHEADER>(info.data()), bits.data(), 0, 0, -1, -1, 0);
+  DrawDibDraw(drawDib, dc, 0, 0, -1, -1, reinterpret_cast<LPBITMAPINFOHEADER>(info.data()), bits.data(), 0, 0, -1, -1,
+              0);
   DrawDibClose(drawDib);
   winlayer::gdi::releaseSurfaceDC(dc);
   return 0;

@@ -40,9 +40,8 @@ TEST(BitBlt, RasterOperationsCombineSourcePatternAndDestination) {
     DWORD rop;
     uint32_t expected;
   } cases[] = {
-      {SRCCOPY, 0x0F0F00},   {SRCAND, 0x0F0000},  {SRCPAINT, 0xFFFF00}, {SRCINVERT, 0xF0FF00},
-      {BLACKNESS, 0x000000}, {WHITENESS, 0xFFFFFF}, {PATCOPY, 0x0000FF},  {NOTSRCCOPY, 0xF0F0FF},
-      {DSTINVERT, 0x000FFF}, {PATINVERT, 0xFFF0FF},
+      {SRCCOPY, 0x0F0F00},   {SRCAND, 0x0F0000},  {SRCPAINT, 0xFFFF00},   {SRCINVERT, 0xF0FF00}, {BLACKNESS, 0x000000},
+      {WHITENESS, 0xFFFFFF}, {PATCOPY, 0x0000FF}, {NOTSRCCOPY, 0xF0F0FF}, {DSTINVERT, 0x000FFF}, {PATINVERT, 0xFFF0FF},
   };
   for (const Case &c : cases) {
     Canvas source(2, 2), dest(2, 2);
@@ -174,14 +173,10 @@ TEST(StretchDIBits, RefusesHeadersItCannotReadSafely) {
     WORD planes, bitCount;
     DWORD compression, size;
   } cases[] = {
-      {"negative width", -2, 2, 1, 24, BI_RGB, 40},
-      {"zero height", 2, 0, 1, 24, BI_RGB, 40},
-      {"huge", 1 << 20, 1 << 20, 1, 24, BI_RGB, 40},
-      {"bad depth", 2, 2, 1, 7, BI_RGB, 40},
-      {"two planes", 2, 2, 2, 24, BI_RGB, 40},
-      {"short header", 2, 2, 1, 24, BI_RGB, 12},
-      {"run-length", 2, 2, 1, 8, BI_RLE8, 40},
-      {"lowest height", 2, INT32_MIN, 1, 24, BI_RGB, 40},
+      {"negative width", -2, 2, 1, 24, BI_RGB, 40},  {"zero height", 2, 0, 1, 24, BI_RGB, 40},
+      {"huge", 1 << 20, 1 << 20, 1, 24, BI_RGB, 40}, {"bad depth", 2, 2, 1, 7, BI_RGB, 40},
+      {"two planes", 2, 2, 2, 24, BI_RGB, 40},       {"short header", 2, 2, 1, 24, BI_RGB, 12},
+      {"run-length", 2, 2, 1, 8, BI_RLE8, 40},       {"lowest height", 2, INT32_MIN, 1, 24, BI_RGB, 40},
   };
   Canvas canvas(2, 2);
   for (const Case &c : cases) {
@@ -282,8 +277,9 @@ TEST(StretchDIBits, WideRowsMatchPixelByPixelAtEveryStartColumn) {
   for (int start = 0; start < 4; ++start) {
     Canvas canvas(kWidth, 2);
     int count = kWidth - start;
-    ASSERT_EQ(StretchDIBits(canvas.dc, 0, 0, count, 2, start, 0, count, 2, bits.data(), info.info(), DIB_RGB_COLORS,
-                            SRCCOPY), 2);
+    ASSERT_EQ(
+        StretchDIBits(canvas.dc, 0, 0, count, 2, start, 0, count, 2, bits.data(), info.info(), DIB_RGB_COLORS, SRCCOPY),
+        2);
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < count; ++x) {
         const uint8_t *p = bits.data() + y * kStride + (start + x) * 3;
@@ -320,7 +316,8 @@ TEST(ScreenDepth, APaletteDIBOnAnEightBitScreenDrawsInTheRealizedColours) {
   struct {
     LOGPALETTE header;
     PALETTEENTRY more[3];
-  } description{{0x300, 4, {{0x33, 0x77, 0x11, 0}}}, {{0xA0, 0x40, 0x90, 0}, {0xE0, 0xC0, 0x05, 0}, {0x01, 0xFE, 0xFE, 0}}};
+  } description{{0x300, 4, {{0x33, 0x77, 0x11, 0}}},
+                {{0xA0, 0x40, 0x90, 0}, {0xE0, 0xC0, 0x05, 0}, {0x01, 0xFE, 0xFE, 0}}};
   HPALETTE palette = CreatePalette(&description.header);
   Canvas window(4, 1);
   HPALETTE old = SelectPalette(window.dc, palette, FALSE);

@@ -65,7 +65,7 @@ TEST(DeviceCaps, FollowTheScreenSettings) {
   struct Case {
     int index;
     int expected;
-  } cases[] = {{BITSPIXEL, 8}, {PLANES, 1}, {HORZRES, 1024}, {VERTRES, 768}, {LOGPIXELSX, 96},
+  } cases[] = {{BITSPIXEL, 8},     {PLANES, 1},     {HORZRES, 1024}, {VERTRES, 768}, {LOGPIXELSX, 96},
                {SIZEPALETTE, 256}, {NUMCOLORS, 20}, {HORZSIZE, 270}, {VERTSIZE, 203}};
   for (const Case &c : cases) EXPECT_EQ(GetDeviceCaps(canvas.dc, c.index), c.expected) << c.index;
   EXPECT_TRUE(GetDeviceCaps(canvas.dc, RASTERCAPS) & RC_PALETTE);

@@ -25,7 +25,8 @@ std::vector<uint32_t> readPng(const std::string &path, int &width, int &height) 
   if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return pixels;
   width = static_cast<int>(image.width);
   height = static_cast<int>(image.height);
-  for (size_t i = 0; i + 2 < bytes.size(); i += 3) pixels.push_back((bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2]);
+  for (size_t i = 0; i + 2 < bytes.size(); i += 3)
+    pixels.push_back((bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2]);
   return pixels;
 }
 

@@ -65,9 +65,9 @@ TEST(Text, InksTheGlyphBoxInTheTextColourAndFillsTheBackgroundWhenOpaque) {
   EXPECT_GE(size.cy, 16);
   EXPECT_TRUE(TextOutA(canvas.dc, 10, 5, "Hi", 2));
   RECT box{10, 5, 10 + size.cx, 5 + size.cy};
-  EXPECT_GT(countColor(canvas, box, 0xFF0000), 10);           // solid stems in red
-  EXPECT_GT(countColor(canvas, box, 0x0000FF), 10);           // opaque background
-  EXPECT_GT(countOther(canvas, box, 0xFF0000, 0x0000FF), 0);  // anti-aliased edges
+  EXPECT_GT(countColor(canvas, box, 0xFF0000), 10);               // solid stems in red
+  EXPECT_GT(countColor(canvas, box, 0x0000FF), 10);               // opaque background
+  EXPECT_GT(countOther(canvas, box, 0xFF0000, 0x0000FF), 0);      // anti-aliased edges
   EXPECT_EQ(countColor(canvas, RECT{0, 0, 10, 30}, 0), 10 * 30);  // nothing left of the box
   SelectObject(canvas.dc, old);
   DeleteObject(font);
@@ -114,8 +114,10 @@ TEST(Text, MetricsFollowTheRequestedHeight) {
     HGDIOBJ old = SelectObject(canvas.dc, font);
     TEXTMETRICA tm{};
     ASSERT_TRUE(GetTextMetricsA(canvas.dc, &tm));
-    if (c.height < 0) EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, c.expectedEm) << c.height;
-    else EXPECT_NEAR(tm.tmHeight, c.expectedEm, 1) << c.height;
+    if (c.height < 0)
+      EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, c.expectedEm) << c.height;
+    else
+      EXPECT_NEAR(tm.tmHeight, c.expectedEm, 1) << c.height;
     EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
     EXPECT_GT(tm.tmAveCharWidth, 0);
     EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);

@@ -97,15 +97,15 @@ WINLAYER_EXPORT void reset();
 // The common dialogs (open, save, colour, font, print). Each takes the next
 // queued answer; with none left a person is taken to cancel it.
 struct CommonDialogAnswer {
-  bool ok = false;        // false: Cancel
-  std::string path;       // file dialogs: the name typed; print: the PDF to write
-  int filterIndex = 0;    // file dialogs: the filter chosen (1-based), 0 keeps the caller's
-  COLORREF color = 0;     // colour dialog
-  std::string face;       // font dialog: the face ("" keeps the initial one)
-  int pointSize = 0;      // font dialog: whole points (0 keeps the initial size)
-  bool bold = false;      // font dialog
-  bool italic = false;    // font dialog
-  int copies = 0;         // print dialog: 0 keeps the caller's
+  bool ok = false;      // false: Cancel
+  std::string path;     // file dialogs: the name typed; print: the PDF to write
+  int filterIndex = 0;  // file dialogs: the filter chosen (1-based), 0 keeps the caller's
+  COLORREF color = 0;   // colour dialog
+  std::string face;     // font dialog: the face ("" keeps the initial one)
+  int pointSize = 0;    // font dialog: whole points (0 keeps the initial size)
+  bool bold = false;    // font dialog
+  bool italic = false;  // font dialog
+  int copies = 0;       // print dialog: 0 keeps the caller's
 };
 WINLAYER_EXPORT void queueCommonDialogAnswer(const CommonDialogAnswer &answer);
 // The answer for the common dialog being shown (used by the dialogs).

@@ -47,9 +47,9 @@ struct InputEvent {
   // The top-level window the event belongs to. When null: the window under
   // the point for mouse events, the active window for the others.
   HWND window = nullptr;
-  POINT point{};                         // mouse events: screen coordinates
+  POINT point{};                           // mouse events: screen coordinates
   MouseButton button = MouseButton::Left;  // MouseDown, MouseUp
-  UINT virtualKey = 0;                   // KeyDown, KeyUp: VK_* code
+  UINT virtualKey = 0;                     // KeyDown, KeyUp: VK_* code
   // KeyDown: the character the key gives with the keyboard layout, or 0 when
   // it gives none (or the driver sends it as a Character event instead).
   // Character: the character typed (text that no single key gives).

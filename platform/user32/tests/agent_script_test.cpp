@@ -10,9 +10,10 @@ using winlayer::agent::ScriptStep;
 TEST(AgentScript, StepsKeepTheirLineQuotedWordsAndControlIds) {
   std::vector<ScriptStep> steps;
   std::string error;
-  ASSERT_TRUE(parseScript("# a tour\n\nwait \"Main  window\"  # first\r\n"
-                          "type #1017 \"say \\\"hi\\\"\\r\\n\\tnow\\\\\"\nexpect #12 has part\nclose\n",
-                          steps, error))
+  ASSERT_TRUE(
+      parseScript("# a tour\n\nwait \"Main  window\"  # first\r\n"
+                  "type #1017 \"say \\\"hi\\\"\\r\\n\\tnow\\\\\"\nexpect #12 has part\nclose\n",
+                  steps, error))
       << error;
   ASSERT_EQ(steps.size(), 4u);
   EXPECT_EQ(steps[0].line, 3);

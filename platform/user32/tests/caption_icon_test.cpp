@@ -34,8 +34,8 @@ TEST(WindowIcons, SetIconKeepsBothAndTheCaptionShowsOne) {
   };
   const Case cases[] = {{nullptr, nullptr, false}, {small, nullptr, true}, {nullptr, big, true}, {small, big, true}};
   for (const Case &c : cases) {
-    HWND window = CreateWindowExA(0, user32_tests::recordingClass(), "Icons", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
-                                  0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExA(0, user32_tests::recordingClass(), "Icons", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                  200, 100, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(c.small)), 0);
     EXPECT_EQ(SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(c.big)), 0);
     EXPECT_EQ(SendMessageA(window, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(c.small));

@@ -191,8 +191,10 @@ TEST_F(EditClipboard, ReadOnlyAndPasswordFieldsKeepTheirRules) {
     UINT message;
     const char *text;
     const char *clipboard;
-  } cases[] = {{password, WM_COPY, "secret", "kept"},  {password, WM_CUT, "secret", "kept"},
-               {readOnly, WM_PASTE, "shown", "kept"},  {readOnly, WM_CUT, "shown", "shown"},
+  } cases[] = {{password, WM_COPY, "secret", "kept"},
+               {password, WM_CUT, "secret", "kept"},
+               {readOnly, WM_PASTE, "shown", "kept"},
+               {readOnly, WM_CUT, "shown", "shown"},
                {password, WM_PASTE, "shown", "shown"}};
   for (const Case &c : cases) {
     SendMessageA(c.control, EM_SETSEL, 0, -1);

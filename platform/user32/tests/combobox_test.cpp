@@ -25,8 +25,8 @@ class ComboBox : public ::testing::Test {
  protected:
   void make(DWORD style) {
     const char *name = user32_tests::registeredClass("ComboParent", ParentProcedure, COLOR_BTNFACE);
-    parent = CreateWindowExA(0, name, "Countries", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 320, 260, nullptr,
-                             nullptr, nullptr, nullptr);
+    parent = CreateWindowExA(0, name, "Countries", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 320, 260, nullptr, nullptr,
+                             nullptr, nullptr);
     combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 10, 10, 200, 150, parent,
                             reinterpret_cast<HMENU>(kComboId), nullptr, nullptr);
     other = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 200, 100, 20, parent,
@@ -40,7 +40,9 @@ class ComboBox : public ::testing::Test {
     notifications.clear();
   }
   void TearDown() override { DestroyWindow(parent); }
-  LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessageA(combo, message, wParam, lParam); }
+  LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageA(combo, message, wParam, lParam);
+  }
   LRESULT add(const char *text) { return send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); }
   void addAll(const std::vector<std::string> &texts) {
     for (const std::string &text : texts) add(text.c_str());

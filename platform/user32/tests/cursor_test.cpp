@@ -32,8 +32,9 @@ std::string squareImage(int size, COLORREF color) {
   const int xorStride = (size * 3 + 3) / 4 * 4, andStride = (size + 31) / 32 * 4;
   for (int row = 0; row < size; ++row) {
     std::string line;
-    for (int x = 0; x < size; ++x) line += {static_cast<char>(GetBValue(color)), static_cast<char>(GetGValue(color)),
-                                            static_cast<char>(GetRValue(color))};
+    for (int x = 0; x < size; ++x)
+      line += {static_cast<char>(GetBValue(color)), static_cast<char>(GetGValue(color)),
+               static_cast<char>(GetRValue(color))};
     line.resize(xorStride, '\0');
     image += line;
   }
@@ -60,7 +61,9 @@ std::string directoryFile(int type, const std::vector<std::pair<int, COLORREF>> 
   return file + images;
 }
 
-std::string curFile(int size, int hotX, int hotY, COLORREF color) { return directoryFile(2, {{size, color}}, hotX, hotY); }
+std::string curFile(int size, int hotX, int hotY, COLORREF color) {
+  return directoryFile(2, {{size, color}}, hotX, hotY);
+}
 
 std::string chunk(const std::string &id, const std::string &body) {
   std::string out = id;
@@ -159,9 +162,14 @@ std::string bmpFile(COLORREF top, COLORREF bottom, int gap) {
   file += header;
   file.append(static_cast<size_t>(gap), '\x55');
   for (COLORREF color : {bottom, top})
-    file += {static_cast<char>(GetBValue(color)), static_cast<char>(GetGValue(color)), static_cast<char>(GetRValue(color)),
-             static_cast<char>(GetBValue(color)), static_cast<char>(GetGValue(color)), static_cast<char>(GetRValue(color)),
-             0, 0};
+    file += {static_cast<char>(GetBValue(color)),
+             static_cast<char>(GetGValue(color)),
+             static_cast<char>(GetRValue(color)),
+             static_cast<char>(GetBValue(color)),
+             static_cast<char>(GetGValue(color)),
+             static_cast<char>(GetRValue(color)),
+             0,
+             0};
   return file;
 }
 

@@ -88,10 +88,11 @@ TEST_F(Dialogs, ModalDialogDrivenByTheAgent) {
   EXPECT_GT(settings.nameBoxFromUnits.left, 50);  // units are not pixels
 
   // What a person did, in order, each named by its control's label.
-  const std::vector<winlayer::agent::TranscriptEntry> expected = {
-      {"Dialog", "Settings", "opened", ""},  {"Typed", "Settings", "Name:", "Alice"},
-      {"Click", "Settings", "I agree", "checked"}, {"Click", "Settings", "OK", ""},
-      {"Dialog", "Settings", "closed", "with 77"}};
+  const std::vector<winlayer::agent::TranscriptEntry> expected = {{"Dialog", "Settings", "opened", ""},
+                                                                  {"Typed", "Settings", "Name:", "Alice"},
+                                                                  {"Click", "Settings", "I agree", "checked"},
+                                                                  {"Click", "Settings", "OK", ""},
+                                                                  {"Dialog", "Settings", "closed", "with 77"}};
   const auto transcript = winlayer::agent::transcript();
   ASSERT_EQ(transcript.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -212,8 +213,12 @@ TEST_F(Dialogs, ItemNumbersReadLikeThePlatform) {
     UINT value;
     BOOL translated;
   } cases[] = {
-      {"42", FALSE, 42, TRUE},     {" -7 ", TRUE, static_cast<UINT>(-7), TRUE}, {"-7", FALSE, 0, FALSE},
-      {"12abc", TRUE, 0, FALSE},   {"", TRUE, 0, FALSE},  {"99999999999", FALSE, 0, FALSE},
+      {"42", FALSE, 42, TRUE},
+      {" -7 ", TRUE, static_cast<UINT>(-7), TRUE},
+      {"-7", FALSE, 0, FALSE},
+      {"12abc", TRUE, 0, FALSE},
+      {"", TRUE, 0, FALSE},
+      {"99999999999", FALSE, 0, FALSE},
       {"4294967295", FALSE, 4294967295u, TRUE},
   };
   for (const Case &c : cases) {

@@ -48,9 +48,7 @@ bool runDialogUntil(HWND dialog, Done done) {
   return done();
 }
 
-TEST(DisplayInput, TheDisplayIsHeadlessByDefault) {
-  EXPECT_STREQ(winlayer::desktop::display().name, "headless");
-}
+TEST(DisplayInput, TheDisplayIsHeadlessByDefault) { EXPECT_STREQ(winlayer::desktop::display().name, "headless"); }
 
 TEST(DisplayInput, AClickFromAnotherThreadWakesTheLoopAndPressesTheButton) {
   HWND dialog = CreateDialogParamA(nullptr, "SETTINGS", nullptr, Commands, 0);

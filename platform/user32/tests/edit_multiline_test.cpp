@@ -19,12 +19,14 @@ class MultiLineEdit : public ::testing::Test {
  protected:
   void SetUp() override {
     parent = makeParent();
-    edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 400, 200,
-                           parent, reinterpret_cast<HMENU>(1002), nullptr, nullptr);
+    edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 400, 200, parent,
+                           reinterpret_cast<HMENU>(1002), nullptr, nullptr);
     ASSERT_NE(edit, nullptr);
   }
   void TearDown() override { DestroyWindow(parent); }
-  LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessageA(edit, message, wParam, lParam); }
+  LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageA(edit, message, wParam, lParam);
+  }
   std::string text() {
     std::string out(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
     out.resize(static_cast<size_t>(GetWindowTextA(edit, &out[0], static_cast<int>(out.size()))));

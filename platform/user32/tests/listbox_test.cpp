@@ -27,15 +27,17 @@ class ListBox : public ::testing::Test {
  protected:
   void make(DWORD style) {
     const char *name = user32_tests::registeredClass("ListParent", ParentProcedure);
-    parent = CreateWindowExA(0, name, "Categories", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 260, nullptr,
-                             nullptr, nullptr, nullptr);
+    parent = CreateWindowExA(0, name, "Categories", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 260, nullptr, nullptr,
+                             nullptr, nullptr);
     list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | style, 0, 0, 300, 200, parent,
                            reinterpret_cast<HMENU>(1100), nullptr, nullptr);
     ASSERT_NE(list, nullptr);
     selectionChanges.clear();
   }
   void TearDown() override { DestroyWindow(parent); }
-  LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessageA(list, message, wParam, lParam); }
+  LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageA(list, message, wParam, lParam);
+  }
   LRESULT add(const char *text) { return send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); }
   std::string entry(int index) {
     std::string text(static_cast<size_t>(send(LB_GETTEXTLEN, index)) + 1, '\0');

@@ -34,7 +34,11 @@ bool popupShown() {
 
 LRESULT CALLBACK MenuOwner(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_ENTERMENULOOP: case WM_EXITMENULOOP: case WM_INITMENU: case WM_INITMENUPOPUP: case WM_COMMAND:
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+    case WM_INITMENU:
+    case WM_INITMENUPOPUP:
+    case WM_COMMAND:
       menuMessages.push_back({message, wParam, lParam, popupShown()});
       if (message == WM_INITMENUPOPUP && onInitMenuPopup) onInitMenuPopup(reinterpret_cast<HMENU>(wParam));
       break;
@@ -180,8 +184,8 @@ TEST(Menus, ItemsAreEditedByCommandOrPosition) {
 }
 
 TEST(Menus, BarTakesItsRowFromTheClientArea) {
-  HWND window = CreateWindowExA(0, user32_tests::recordingClass(), "Bar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                240, 160, nullptr, nullptr, nullptr, nullptr);
+  HWND window = CreateWindowExA(0, user32_tests::recordingClass(), "Bar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 240,
+                                160, nullptr, nullptr, nullptr, nullptr);
   RECT before{}, after{};
   GetClientRect(window, &before);
   HMENU bar = LoadMenuA(nullptr, "MAINMENU");
@@ -214,12 +218,12 @@ TEST(Menus, TopLevelWindowTakesItsClassMenu) {
   description.lpszClassName = "WithClassMenu";
   description.lpszMenuName = "MAINMENU";
   ASSERT_NE(RegisterClassExA(&description), 0);
-  HWND top = CreateWindowExA(0, "WithClassMenu", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
-                             nullptr);
+  HWND top =
+      CreateWindowExA(0, "WithClassMenu", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
   HMENU bar = GetMenu(top);
   EXPECT_EQ(GetMenuItemCount(bar), 1);
-  HWND child = CreateWindowExA(0, "WithClassMenu", "", WS_CHILD, 0, 0, 20, 10, top, reinterpret_cast<HMENU>(7),
-                               nullptr, nullptr);
+  HWND child = CreateWindowExA(0, "WithClassMenu", "", WS_CHILD, 0, 0, 20, 10, top, reinterpret_cast<HMENU>(7), nullptr,
+                               nullptr);
   EXPECT_EQ(GetDlgCtrlID(child), 7);  // a child's menu slot is its id
   DestroyWindow(top);
   EXPECT_FALSE(IsMenu(bar));
@@ -231,8 +235,8 @@ TEST(Menus, DialogTemplateAttachesItsMenu) {
   std::vector<WORD> words = {LOWORD(WS_POPUP | WS_CAPTION), HIWORD(WS_POPUP | WS_CAPTION), 0, 0, 0, 0, 0, 100, 40};
   for (const char *c = "MAINMENU"; *c; ++c) words.push_back(static_cast<WORD>(*c));
   words.insert(words.end(), {0, 0, 'M', 0});
-  HWND dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), nullptr,
-                                           nullptr, 0);
+  HWND dialog =
+      CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), nullptr, nullptr, 0);
   ASSERT_NE(dialog, nullptr);
   HMENU bar = GetMenu(dialog);
   ASSERT_NE(bar, nullptr);
@@ -252,8 +256,10 @@ TEST(Menus, CheckMarkFollowsCheckMenuItem) {
     HWND popup = openPopup();
     ASSERT_NE(popup, nullptr);
     const int ink = checkInk(popup, 18);  // the second item
-    if (state == MF_CHECKED) EXPECT_GT(ink, 8);
-    else EXPECT_EQ(ink, 0);
+    if (state == MF_CHECKED)
+      EXPECT_GT(ink, 8);
+    else
+      EXPECT_EQ(ink, 0);
     EXPECT_EQ(checkInk(popup, 0), 0);  // "Open" is never checked
     owner.press({VK_ESCAPE, VK_ESCAPE});
     EXPECT_EQ(openPopup(), nullptr);
@@ -295,20 +301,27 @@ TEST(Menus, CommandArrivesByMouseKeyboardAndAgent) {
          HWND popup = openPopup();
          return popup != nullptr && winlayer::agent::clickAt(popup, 30, 9);
        }},
-      {"keyboard: Alt, arrows and Enter", [](const MenuWindow &owner) {
+      {"keyboard: Alt, arrows and Enter",
+       [](const MenuWindow &owner) {
          owner.press({VK_MENU, VK_DOWN, VK_DOWN, VK_UP, VK_RETURN});
          return true;
        }},
-      {"keyboard: F10 and mnemonics", [](const MenuWindow &owner) {
+      {"keyboard: F10 and mnemonics",
+       [](const MenuWindow &owner) {
          owner.press({VK_F10, 'F', 'O'});
          return true;
        }},
-      {"keyboard: posted key messages", [](const MenuWindow &owner) {
-         owner.post({{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}, {WM_KEYDOWN, VK_DOWN}, {WM_KEYUP, VK_DOWN},
+      {"keyboard: posted key messages",
+       [](const MenuWindow &owner) {
+         owner.post({{WM_SYSKEYDOWN, VK_MENU},
+                     {WM_SYSKEYUP, VK_MENU},
+                     {WM_KEYDOWN, VK_DOWN},
+                     {WM_KEYUP, VK_DOWN},
                      {WM_KEYDOWN, VK_RETURN}});
          return true;
        }},
-      {"agent by path", [](const MenuWindow &owner) {
+      {"agent by path",
+       [](const MenuWindow &owner) {
          return winlayer::agent::chooseMenuItem(owner.window, {"file", "Open"});
        }},
       {"agent by id", [](const MenuWindow &owner) { return winlayer::agent::chooseMenuCommand(owner.window, kOpen); }},

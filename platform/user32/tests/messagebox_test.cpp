@@ -89,8 +89,8 @@ TEST(Help, OpensThePageBesideTheHelpFileThroughTheShell) {
     UINT command;
     std::string opened;  // empty: nothing opens
   };
-  const Case cases[] = {{help, HELP_FINDER, page}, {help, HELP_CONTENTS, page}, {lone, HELP_FINDER, lone},
-                        {help, HELP_QUIT, ""}};
+  const Case cases[] = {
+      {help, HELP_FINDER, page}, {help, HELP_CONTENTS, page}, {lone, HELP_FINDER, lone}, {help, HELP_QUIT, ""}};
   for (const Case &c : cases) {
     winlayer::agent::reset();
     winlayer::agent::queueShellAnswer(42);  // the browser opened it

@@ -144,8 +144,9 @@ TEST(Mouse, TheCaptionShowsTheBoxesItsStyleAsksFor) {
     }
     RECT rect{};
     GetWindowRect(window, &rect);
-    EXPECT_EQ(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(rect.left + maximizeGlyph.x, rect.top + maximizeGlyph.y)),
-              c.hit);
+    EXPECT_EQ(
+        SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(rect.left + maximizeGlyph.x, rect.top + maximizeGlyph.y)),
+        c.hit);
     DestroyWindow(window);
   }
 }

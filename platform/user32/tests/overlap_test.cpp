@@ -19,10 +19,12 @@ using testsupport::readPng;
 INT_PTR CALLBACK Filled(HWND dialog, UINT message, WPARAM, LPARAM) {
   if (message != WM_INITDIALOG) return FALSE;
   HWND engine = GetDlgItem(dialog, IDC_ENGINE);
-  for (const char *name : {"Lycos", "HotBot", "Excite"}) SendMessageA(engine, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  for (const char *name : {"Lycos", "HotBot", "Excite"})
+    SendMessageA(engine, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   SendMessageA(engine, CB_SETCURSEL, 0, 0);
   HWND sites = GetDlgItem(dialog, IDC_SITES);
-  for (const char *site : {"site one", "site two", "site three"}) SendMessageA(sites, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(site));
+  for (const char *site : {"site one", "site two", "site three"})
+    SendMessageA(sites, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(site));
   SetDlgItemTextA(dialog, IDC_LOG, "Initialization.\r\nSending info please wait...\r\nOK");
   return TRUE;
 }
@@ -39,7 +41,9 @@ Picture snapshot(HWND window, const testsupport::TempDir &folder, const char *na
   return readPng(path);
 }
 
-void showBoxOver(HWND dialog) { MessageBoxA(dialog, "Download the new info files?", "Question", MB_YESNO | MB_ICONQUESTION); }
+void showBoxOver(HWND dialog) {
+  MessageBoxA(dialog, "Download the new info files?", "Question", MB_YESNO | MB_ICONQUESTION);
+}
 
 void showModalChildOver(HWND dialog) {
   winlayer::agent::setDialogHandler([](HWND child) { EndDialog(child, IDOK); });
@@ -103,14 +107,20 @@ struct Scenario {
 
 TEST(Overlap, DialogShowsWhatAFreshPaintShows) {
   const Scenario scenarios[] = {
-      {"disabled and enabled", [](HWND d) { EnableWindow(d, FALSE); settle(); EnableWindow(d, TRUE); }},
+      {"disabled and enabled",
+       [](HWND d) {
+         EnableWindow(d, FALSE);
+         settle();
+         EnableWindow(d, TRUE);
+       }},
       {"message box over it", showBoxOver},
       {"modal child over it", showModalChildOver},
       {"window moved away", moveWindowAway},
       {"drop-down closed over a list box", closeDropDownOverList},
       {"worker writing during a box", writeFromWorkerDuringBox},
       {"parent invalidated", [](HWND d) { InvalidateRect(d, nullptr, TRUE); }},
-      {"part of the parent redrawn", [](HWND d) {
+      {"part of the parent redrawn",
+       [](HWND d) {
          RECT part{0, 60, 120, 140};
          RedrawWindow(d, &part, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
        }},

@@ -15,8 +15,8 @@ TEST(Resources, FoundByNameNumberAndHashForm) {
     LPCSTR name;
     LPCSTR type;
   } cases[] = {
-      {"SETTINGS", RT_DIALOG}, {"settings", RT_DIALOG},       {MAKEINTRESOURCEA(IDD_NUMBERED), RT_DIALOG},
-      {"#300", RT_DIALOG},     {"MAINMENU", RT_MENU},         {MAKEINTRESOURCEA(IDB_SWATCH), RT_BITMAP},
+      {"SETTINGS", RT_DIALOG},    {"settings", RT_DIALOG}, {MAKEINTRESOURCEA(IDD_NUMBERED), RT_DIALOG},
+      {"#300", RT_DIALOG},        {"MAINMENU", RT_MENU},   {MAKEINTRESOURCEA(IDB_SWATCH), RT_BITMAP},
       {"APPICON", RT_GROUP_ICON},
   };
   for (const Case &c : cases) {
@@ -46,7 +46,7 @@ TEST(Resources, DialogTemplateKeepsTheScript) {
   ASSERT_NE(found, nullptr);
   const auto *bytes = static_cast<const uint8_t *>(LockResource(LoadResource(nullptr, found)));
   auto word = [&](size_t at) { return bytes[at] | (bytes[at + 1] << 8); };
-  EXPECT_EQ(word(0), 1);        // extended form
+  EXPECT_EQ(word(0), 1);  // extended form
   EXPECT_EQ(word(2), 0xFFFF);
   DWORD style;
   std::memcpy(&style, bytes + 12, 4);

@@ -102,7 +102,8 @@ TEST_F(ScrollBarControl, MousePressesScrollByLinePageAndThumb) {
     const char *part;
     int y;
     WORD code;
-  } cases[] = {{"up arrow", 4, SB_LINEUP}, {"down arrow", 195, SB_LINEDOWN}, {"track below the thumb", 150, SB_PAGEDOWN}};
+  } cases[] = {
+      {"up arrow", 4, SB_LINEUP}, {"down arrow", 195, SB_LINEDOWN}, {"track below the thumb", 150, SB_PAGEDOWN}};
   for (const Case &c : cases) {
     scrolls.clear();
     SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at(8, c.y));
@@ -118,14 +119,16 @@ TEST_F(ScrollBarControl, MousePressesScrollByLinePageAndThumb) {
   EXPECT_EQ(info.nTrackPos, 90);
   EXPECT_EQ(info.nPos, 0);  // the owner moves the position, not the bar
   SendMessageA(bar, WM_LBUTTONUP, 0, at(8, 300));
-  EXPECT_EQ(scrolls, (std::vector<Scroll>{{WM_VSCROLL, SB_THUMBTRACK, 90}, {WM_VSCROLL, SB_THUMBPOSITION, 90},
-                                          {WM_VSCROLL, SB_ENDSCROLL, 0}}));
+  EXPECT_EQ(scrolls,
+            (std::vector<Scroll>{
+                {WM_VSCROLL, SB_THUMBTRACK, 90}, {WM_VSCROLL, SB_THUMBPOSITION, 90}, {WM_VSCROLL, SB_ENDSCROLL, 0}}));
 
   // The keys of a focused bar scroll as its parts do.
   struct Key {
     int key;
     WORD code;
-  } keys[] = {{VK_UP, SB_LINEUP}, {VK_RIGHT, SB_LINEDOWN}, {VK_NEXT, SB_PAGEDOWN}, {VK_HOME, SB_TOP}, {VK_END, SB_BOTTOM}};
+  } keys[] = {
+      {VK_UP, SB_LINEUP}, {VK_RIGHT, SB_LINEDOWN}, {VK_NEXT, SB_PAGEDOWN}, {VK_HOME, SB_TOP}, {VK_END, SB_BOTTOM}};
   SetFocus(bar);
   for (const Key &k : keys) {
     scrolls.clear();
@@ -159,7 +162,8 @@ TEST(WindowScrollBars, ComeAndGoWithWhatTheyScroll) {
     int maximum;
     UINT flags;
     bool shown;
-  } cases[] = {{10, SIF_RANGE | SIF_PAGE, false}, {10, SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, true},
+  } cases[] = {{10, SIF_RANGE | SIF_PAGE, false},
+               {10, SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, true},
                {200, SIF_RANGE | SIF_PAGE, true}};
   for (const Case &c : cases) {
     SCROLLINFO info{sizeof info, c.flags, 0, c.maximum, 20, 0, 0};
@@ -228,11 +232,12 @@ TEST(WindowScrollBars, MultiLineEditShowsItsLastLineWithTheThumbAtTheBottom) {
 
 TEST(WindowScrollBars, ListBoxBarsFollowItsEntriesAndExtent) {
   HWND owner = makeOwner();
-  HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 300, 200,
-                              owner, reinterpret_cast<HMENU>(6), nullptr, nullptr);
+  HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 300, 200, owner,
+                              reinterpret_cast<HMENU>(6), nullptr, nullptr);
   auto style = [&] { return static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE)); };
   EXPECT_FALSE(style() & (WS_VSCROLL | WS_HSCROLL));  // nothing to scroll yet
-  for (int i = 0; i < 10000; ++i) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("Category " + std::to_string(i)).c_str()));
+  for (int i = 0; i < 10000; ++i)
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("Category " + std::to_string(i)).c_str()));
   EXPECT_TRUE(style() & WS_VSCROLL);
   SendMessageA(list, LB_SETCURSEL, 0, 0);
   SetFocus(list);
@@ -267,7 +272,8 @@ TEST(WindowScrollBars, APersonScrollsAListByArrowTrackAndThumb) {
   HWND owner = makeOwner();
   HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 300, 200, owner,
                               reinterpret_cast<HMENU>(6), nullptr, nullptr);
-  for (int i = 0; i < 1000; ++i) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
+  for (int i = 0; i < 1000; ++i)
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
   auto top = [&] { return static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0)); };
   RECT client{};
   GetClientRect(list, &client);
@@ -300,8 +306,9 @@ TEST(WindowScrollBars, APersonScrollsAListByArrowTrackAndThumb) {
 TEST(ScrollBarLook, TheTrackIsTheSameLightGreyOnAnEightBitScreen) {
   for (int bits : {24, 8}) {
     winlayer::screen::configure(800, 600, bits);
-    HWND window = CreateWindowExA(0, user32_tests::recordingClass(), "Track", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE,
-                                  10, 10, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND window =
+        CreateWindowExA(0, user32_tests::recordingClass(), "Track", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, 10,
+                        10, 200, 200, nullptr, nullptr, nullptr, nullptr);
     SetScrollRange(window, SB_VERT, 0, 100, TRUE);
     UpdateWindow(window);
     RECT client{}, outer{};

@@ -41,11 +41,11 @@ TEST(Snapshots, DialogShowsItsControls) {
   ASSERT_EQ(picture.width, outer.right - outer.left);
   ASSERT_EQ(picture.height, outer.bottom - outer.top);
 
-  EXPECT_EQ(picture.at(picture.width / 2, 8), 0x000080u);  // the active caption
+  EXPECT_EQ(picture.at(picture.width / 2, 8), 0x000080u);     // the active caption
   EXPECT_EQ(picture.at(10, picture.height - 10), 0xC0C0C0u);  // the dialog's face
   const POINT edit = placeOf(dialog, IDC_NAME);
   EXPECT_EQ(picture.at(edit.x + 3, edit.y + 3), 0xFFFFFFu);  // inside the sunken edit box
-  EXPECT_EQ(picture.at(edit.x, edit.y), 0x808080u);           // its shadowed outer edge
+  EXPECT_EQ(picture.at(edit.x, edit.y), 0x808080u);          // its shadowed outer edge
   // The bitmap control holds the swatch: a red row over a blue one.
   HWND swatch = nullptr;
   for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))

@@ -32,8 +32,8 @@ std::vector<HWND> takePainted() {
 const char *paintClass() { return user32_tests::registeredClass("PaintRecorder", PaintRecorder, COLOR_BTNFACE); }
 
 HWND topLevel(int x, int y, int width, int height, HWND owner = nullptr, DWORD exStyle = 0) {
-  return CreateWindowExA(exStyle, paintClass(), "", WS_POPUP | WS_VISIBLE, x, y, width, height, owner, nullptr,
-                         nullptr, nullptr);
+  return CreateWindowExA(exStyle, paintClass(), "", WS_POPUP | WS_VISIBLE, x, y, width, height, owner, nullptr, nullptr,
+                         nullptr);
 }
 
 HWND child(HWND parent, int x, int y, int width, int height) {
@@ -98,8 +98,8 @@ TEST(Invalidation, ReachesTheChildrenItCoversAtEveryDepthAndPaintsParentsFirst) 
 
 TEST(Invalidation, LaterSiblingsOverAnInvalidWindowPaintAgain) {
   HWND parent = topLevel(0, 0, 300, 200);
-  HWND frame = child(parent, 10, 10, 200, 100);   // drawn first, like a group box
-  HWND inside = child(parent, 20, 30, 50, 20);    // drawn over it
+  HWND frame = child(parent, 10, 10, 200, 100);  // drawn first, like a group box
+  HWND inside = child(parent, 20, 30, 50, 20);   // drawn over it
   HWND elsewhere = child(parent, 220, 10, 50, 20);
   UpdateWindow(parent);
   takePainted();
@@ -183,9 +183,9 @@ TEST(Stacking, TheScreenSnapshotComposesWindowsInOrder) {
   const testsupport::Picture screen = testsupport::readPng(folder.file("screen.png"));
   ASSERT_EQ(screen.width, GetSystemMetrics(SM_CXSCREEN));
   ASSERT_EQ(screen.height, GetSystemMetrics(SM_CYSCREEN));
-  EXPECT_EQ(screen.at(110, 110), 0xC0C0C0u);  // the window below, uncovered
-  EXPECT_EQ(screen.at(160, 130), 0xFFFFFFu);  // the one above
-  EXPECT_EQ(screen.at(150, 120), 0x000000u);  // its border
+  EXPECT_EQ(screen.at(110, 110), 0xC0C0C0u);                             // the window below, uncovered
+  EXPECT_EQ(screen.at(160, 130), 0xFFFFFFu);                             // the one above
+  EXPECT_EQ(screen.at(150, 120), 0x000000u);                             // its border
   EXPECT_EQ(screen.at(screen.width - 5, screen.height - 5), 0x008080u);  // the desktop
 
   // Raised, the window below covers the other one.

@@ -18,9 +18,11 @@ namespace {
 INT_PTR CALLBACK Listing(HWND dialog, UINT message, WPARAM, LPARAM) {
   if (message != WM_INITDIALOG) return FALSE;
   HWND engine = GetDlgItem(dialog, IDC_ENGINE);
-  for (const char *name : {"Lycos", "HotBot", "Excite"}) SendMessageA(engine, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  for (const char *name : {"Lycos", "HotBot", "Excite"})
+    SendMessageA(engine, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   HWND sites = GetDlgItem(dialog, IDC_SITES);
-  for (const char *site : {"site one", "site two", "site three"}) SendMessageA(sites, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(site));
+  for (const char *site : {"site one", "site two", "site three"})
+    SendMessageA(sites, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(site));
   return TRUE;
 }
 

@@ -52,8 +52,8 @@ TEST(Transcript, TheFileIndentsWhatHappenedInsideADialogAndContinuationLines) {
   winlayer::agent::reset();
   winlayer::agent::setDialogHandler([](HWND dialog) {
     winlayer::agent::queueMessageBoxAnswer(IDNO);
-    MessageBoxA(dialog, "I've found some new info files\r\nDo you want to open the Information Viewer ?",
-                "Information", MB_YESNO);
+    MessageBoxA(dialog, "I've found some new info files\r\nDo you want to open the Information Viewer ?", "Information",
+                MB_YESNO);
     winlayer::agent::pressKey(dialog, VK_ESCAPE);
   });
   DialogBoxParamA(nullptr, "SETTINGS", nullptr, EndsOnButtons, 0);

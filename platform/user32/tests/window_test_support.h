@@ -24,9 +24,16 @@ inline std::vector<Seen> seen;
 // Painting and text queries come and go with drawing; the tables leave them out.
 inline bool recorded(UINT message) {
   switch (message) {
-    case WM_NCPAINT: case WM_PAINT: case WM_ERASEBKGND: case WM_GETTEXT: case WM_GETTEXTLENGTH:
-    case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC: case WM_CTLCOLOREDIT: case WM_GETDLGCODE: case WM_NCHITTEST:
-      return false;
+    case WM_NCPAINT:
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_GETDLGCODE:
+    case WM_NCHITTEST: return false;
     default: return true;
   }
 }

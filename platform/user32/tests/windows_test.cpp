@@ -62,9 +62,9 @@ TEST(Windows, TreeLifeSendsMessagesInOrder) {
                                reinterpret_cast<HMENU>(7), nullptr, nullptr);
   ASSERT_NE(child, nullptr);
   const std::vector<Seen> created = {
-      {parent, WM_NCCREATE}, {parent, WM_NCCALCSIZE}, {parent, WM_CREATE},   {parent, WM_SIZE},
-      {parent, WM_MOVE},     {parent, WM_SHOWWINDOW}, {parent, WM_NCACTIVATE}, {parent, WM_ACTIVATE},
-      {parent, WM_SETFOCUS}, {child, WM_NCCREATE},    {child, WM_NCCALCSIZE}, {child, WM_CREATE},
+      {parent, WM_NCCREATE}, {parent, WM_NCCALCSIZE}, {parent, WM_CREATE},       {parent, WM_SIZE},
+      {parent, WM_MOVE},     {parent, WM_SHOWWINDOW}, {parent, WM_NCACTIVATE},   {parent, WM_ACTIVATE},
+      {parent, WM_SETFOCUS}, {child, WM_NCCREATE},    {child, WM_NCCALCSIZE},    {child, WM_CREATE},
       {child, WM_SIZE},      {child, WM_MOVE},        {parent, WM_PARENTNOTIFY}, {child, WM_SHOWWINDOW},
   };
   EXPECT_EQ(takeSeen(), created);
@@ -79,10 +79,12 @@ TEST(Windows, TreeLifeSendsMessagesInOrder) {
 }
 
 TEST(Windows, RelationsAndIds) {
-  HWND top = CreateWindowExA(0, recordingClass(), "Top", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                             nullptr);
-  HWND a = CreateWindowExA(0, "Button", "A", WS_CHILD, 0, 0, 10, 10, top, reinterpret_cast<HMENU>(11), nullptr, nullptr);
-  HWND b = CreateWindowExA(0, "Static", "B", WS_CHILD, 0, 0, 10, 10, top, reinterpret_cast<HMENU>(12), nullptr, nullptr);
+  HWND top =
+      CreateWindowExA(0, recordingClass(), "Top", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND a =
+      CreateWindowExA(0, "Button", "A", WS_CHILD, 0, 0, 10, 10, top, reinterpret_cast<HMENU>(11), nullptr, nullptr);
+  HWND b =
+      CreateWindowExA(0, "Static", "B", WS_CHILD, 0, 0, 10, 10, top, reinterpret_cast<HMENU>(12), nullptr, nullptr);
   HWND popup = CreateWindowExA(0, recordingClass(), "Owned", WS_POPUP, 0, 0, 10, 10, a, nullptr, nullptr, nullptr);
   ASSERT_TRUE(a && b && popup);
   EXPECT_EQ(GetParent(a), top);
@@ -138,8 +140,8 @@ TEST(Windows, GeometryFollowsStylesAndTheScreen) {
 }
 
 TEST(Windows, TextAndWindowLongs) {
-  HWND window = CreateWindowExA(0, recordingClass(), "Hello", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                nullptr);
+  HWND window =
+      CreateWindowExA(0, recordingClass(), "Hello", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   char buffer[4];
   EXPECT_EQ(GetWindowTextA(window, buffer, sizeof buffer), 3);  // cut to fit, still terminated
   EXPECT_STREQ(buffer, "Hel");

@@ -40,8 +40,8 @@ class TlsServer {
                              "' -out '" + certificate + "' >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0) return;
     const std::string accept = "127.0.0.1:" + std::to_string(port_);
-    const char *arguments[] = {"openssl", "s_server", "-quiet", "-www", "-accept", accept.c_str(), "-cert",
-                               certificate.c_str(), "-key", key.c_str(), nullptr};
+    const char *arguments[] = {"openssl", "s_server",          "-quiet", "-www",      "-accept", accept.c_str(),
+                               "-cert",   certificate.c_str(), "-key",   key.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

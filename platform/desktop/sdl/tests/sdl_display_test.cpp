@@ -144,8 +144,10 @@ TEST_F(SdlDisplay, ShowsTheWindowSurfacePixelForPixel) {
   ASSERT_GT(expected.width, 0);
   RECT place;
   GetWindowRect(dialog.get(), &place);
-  EXPECT_TRUE(pumpUntil([&] { return screenShows(expected, {place.left, place.top}); }))
-      << "the X screen does not show the window's surface at " << place.left << "," << place.top;
+  EXPECT_TRUE(pumpUntil([&] {
+    return screenShows(expected, {place.left, place.top});
+  })) << "the X screen does not show the window's surface at "
+      << place.left << "," << place.top;
 }
 
 TEST_F(SdlDisplay, TypedLatin1TextReachesTheFocusedEdit) {
@@ -159,8 +161,9 @@ TEST_F(SdlDisplay, TypedLatin1TextReachesTheFocusedEdit) {
   EXPECT_TRUE(pumpUntil(
       [&] {
         GetDlgItemTextA(dialog.get(), 100, typed, sizeof typed);
-        return std::string(typed) == "Gr\xFC\xDF"
-                                     "e";
+        return std::string(typed) ==
+               "Gr\xFC\xDF"
+               "e";
       },
       dialog.get()))
       << "the edit holds \"" << typed << "\"";
@@ -190,9 +193,9 @@ TEST_F(SdlDisplay, AMenuItemIsChosenWithTheMouse) {
   windowClass.lpszClassName = "SdlMenuFrame";
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   RegisterClassA(&windowClass);
-  HWND frame = CreateWindowExA(0, "SdlMenuFrame", "Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 320, 200,
-                               nullptr, LoadMenuA(GetModuleHandleA(nullptr), "MENUBAR"),
-                               GetModuleHandleA(nullptr), nullptr);
+  HWND frame =
+      CreateWindowExA(0, "SdlMenuFrame", "Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 320, 200, nullptr,
+                      LoadMenuA(GetModuleHandleA(nullptr), "MENUBAR"), GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(frame, nullptr);
   UpdateWindow(frame);
   ASSERT_FALSE(xWindowNamed("Menus").empty());

@@ -24,8 +24,8 @@ struct HttpAnswer {
 
   // A whole answer: status line, Content-Length (unless `withLength` is
   // false), the extra header lines (each ending in CR LF) and the body.
-  static HttpAnswer reply(int status, const std::string &phrase, const std::string &body,
-                          bool withLength = true, const std::string &headers = "");
+  static HttpAnswer reply(int status, const std::string &phrase, const std::string &body, bool withLength = true,
+                          const std::string &headers = "");
   // The same bytes cut into pieces of `pieceSize` bytes.
   HttpAnswer &inPieces(std::size_t pieceSize, int pauseMs);
 };
