@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
+# Every C and C++ source follows .clang-format (checked, never rewritten).
+tools/check_format.sh
 build=build/test
 # The benchmark programs are built here too (never timed) so that they keep compiling.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
