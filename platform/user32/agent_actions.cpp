@@ -84,6 +84,7 @@ bool clickOnThread(HWND control) {
   callProcedure(control, WM_LBUTTONDOWN, MK_LBUTTON, point);
   if (IsWindow(control)) callProcedure(control, WM_LBUTTONUP, 0, point);
   noteClickAfter(control);
+  noteChoice(control);
   return true;
 }
 
@@ -196,6 +197,7 @@ bool type(HWND control, const std::string &text) {
            }
            noteTyping(control != nullptr ? control : GetFocus(), text);
            for (char c : text) deliverKey(keyOf(c), characterOf(c));
+           noteChoice(control != nullptr ? control : GetFocus());
            return TRUE;
          }) != 0;
 }

@@ -1,5 +1,5 @@
 // The transcript entries of a person's actions on controls: clicks on
-// buttons, check boxes and radio buttons, and typing, each named by the
+// buttons, check boxes and radio buttons, typing and list choices, each named by the
 // control's label and its dialog's title. Message boxes and the common
 // dialogs tell their own story, and a dialog that has ended hears nothing.
 #ifndef WINLAYER_USER32_AGENT_NOTES_H
@@ -16,6 +16,8 @@ namespace winlayer::user32 {
 void noteClickBefore(HWND control);
 void noteClickAfter(HWND control);
 void noteTyping(HWND control, const std::string &text);
+// The entry a list box or combo box shows chosen after a click or typing.
+void noteChoice(HWND control);
 
 }  // namespace winlayer::user32
 

@@ -3,6 +3,7 @@
 #include <testsupport/files.h>
 #include <winlayer/agent.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -69,6 +70,31 @@ TEST(Transcript, TheFileIndentsWhatHappenedInsideADialogAndContinuationLines) {
             "Dialog [Settings] closed by Escape\n"
             "MessageBox [Information] Done\n"
             "    -> OK\n");
+}
+
+INT_PTR CALLBACK OffersCountries(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    for (const char *country : {"France", "Spain"})
+      SendDlgItemMessageA(dialog, IDC_COUNTRY, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(country));
+  }
+  return EndsOnButtons(dialog, message, wParam, lParam);
+}
+
+TEST(Transcript, TellsTheEntryAPersonChoseInAList) {
+  winlayer::agent::reset();
+  winlayer::agent::setDialogHandler([](HWND dialog) {
+    winlayer::agent::type(GetDlgItem(dialog, IDC_COUNTRY), "s");
+    winlayer::agent::click(GetDlgItem(dialog, IDCANCEL));
+  });
+  DialogBoxParamA(nullptr, "CHOICES", nullptr, OffersCountries, 0);
+  winlayer::agent::setDialogHandler(nullptr);
+  const auto transcript = winlayer::agent::transcript();
+  winlayer::agent::reset();
+  const auto chose = std::find_if(transcript.begin(), transcript.end(),
+                                  [](const winlayer::agent::TranscriptEntry &e) { return e.kind == "Chose"; });
+  ASSERT_NE(chose, transcript.end());
+  EXPECT_EQ(chose->caption, "Choices");
+  EXPECT_EQ(chose->answer, "Spain");
 }
 
 }  // namespace
