@@ -72,8 +72,8 @@ void archives(const std::string &work) {
   char keyName[32] = "seed";
   if (chdir(work.c_str()) != 0) std::exit(1);
   VRXSaveKey(keyName, VRXVORLIX0);
-  write("library/crypt/fuzz/seeds/load_files", "builtin.key", readAll(work + "/SEED.KEY"));
-  CryptoboxKey *loaded = VRXLoadKey((work + "/SEED.KEY").c_str());
+  write("library/crypt/fuzz/seeds/load_files", "builtin.key", readAll(work + "/seed.KEY"));
+  CryptoboxKey *loaded = VRXLoadKey((work + "/seed.KEY").c_str());
   if (loaded == nullptr) std::exit(1);
   GlobalFree(loaded);
   const struct {

@@ -5,8 +5,6 @@
 
 #include <vrx32.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -21,14 +19,12 @@ inline std::string workFolder() {
   return folder;
 }
 
-// Key paths are upper-cased, so the key is saved relative to the work folder.
+// The key file goes into the work folder under the name given, ".KEY" added.
 inline void loadAnyKey() {
-  char previous[4096];
-  if (getcwd(previous, sizeof previous) == nullptr || chdir(workFolder().c_str()) != 0) std::abort();
-  char name[16] = "fuzz";  // room for the extension
-  VRXSaveKey(name, VRXVORLIX0);
-  if (chdir(previous) != 0) std::abort();
-  CryptoboxKey *key = VRXLoadKey((workFolder() + "/FUZZ.KEY").c_str());
+  std::string path = workFolder() + "/fuzz";
+  path.resize(path.size() + 4, '\0');  // room for the extension
+  VRXSaveKey(path.data(), VRXVORLIX0);
+  CryptoboxKey *key = VRXLoadKey((workFolder() + "/fuzz.KEY").c_str());
   if (key == nullptr) std::abort();
   GlobalFree(key);
 }
