@@ -122,7 +122,7 @@ WHANDLE *VRXReadPCX(const char *path) {
   const int depth = planes == 3 && bits == 8 ? 24 : bits;
   const int rowBytes = width * depth / 8;
   const bool usable = xSize > 0 && height > 0 &&
-                      (planes == 1 ? bits == 1 || bits == 4 || bits == 8 || bits == 24 : depth == 24) &&
+                      (planes == 1 ? bits == 1 || bits == 4 || bits == 8 || bits == 24 : planes == 3 && bits == 8) &&
                       lineBytes >= (planes == 3 ? width : rowBytes) && vrx::filePictureFits(width, height);
   BYTE *block = usable ? decode(file, height, lineBytes, planes, rowBytes) : nullptr;
   std::fclose(file);

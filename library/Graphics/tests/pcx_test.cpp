@@ -119,9 +119,10 @@ TEST_F(PcxFiles, RefusesDamagedFilesQuietly) {
     const char *name;
     std::string bytes;
   } cases[] = {
-      {"not a PCX", std::string(200, '\x0B')},        {"short header", std::string("\x0A\x05", 2)},
-      {"negative width", header(0xFFFF, 3, 8, 1, 4)}, {"line shorter than width", header(9, 1, 8, 1, 4)},
-      {"four planes", header(3, 1, 1, 4, 2)},         {"huge", header(0x7FFE, 0x7FFE, 8, 3, 0x7FFF)},
+      {"not a PCX", std::string(200, '\x0B')},          {"short header", std::string("\x0A\x05", 2)},
+      {"negative width", header(0xFFFF, 3, 8, 1, 4)},   {"line shorter than width", header(9, 1, 8, 1, 4)},
+      {"four planes", header(3, 1, 1, 4, 2)},           {"huge", header(0x7FFE, 0x7FFE, 8, 3, 0x7FFF)},
+      {"24 bits in no plane", header(3, 1, 24, 0, 12)}, {"24 bits in two planes", header(3, 1, 24, 2, 12)},
   };
   for (const auto &c : cases) {
     const std::string path = dir.file("bad.pcx");
