@@ -13,6 +13,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <cstdio>
 #include <cstring>
@@ -57,7 +58,7 @@ struct State {
   bool cursorChanged = false;
   bool wakePending = false;
   Uint32 wakeEvent = 0;
-  bool running = false;
+  std::atomic<bool> running{false};
 };
 
 State &state() {
@@ -212,13 +213,11 @@ HWND windowOfId(State &shared, Uint32 windowId) {
 
 // Xlib ends the process when the connection to the display breaks. Only this
 // thread talks to the display, so it ends instead, and the layer goes on as
-// if headless: what it hands over is kept and shown nowhere.
+// if headless: what it hands over is kept and shown nowhere. The thread may
+// hold the state's lock here; ending it unwinds the frames that release it.
 int displayLost(struct _XDisplay *) {
   std::fprintf(stderr, "WINLAYER_DISPLAY: the display went away; running headless\n");
-  {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().running = false;
-  }
+  state().running = false;
   pthread_exit(nullptr);
 }
 
