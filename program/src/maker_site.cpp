@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "configuration.h"
+#include "indexnow_request.h"
+#include "indexnow_settings.h"
 #include "program_dir.h"
 #include "sending_session.h"
 #include "version_check.h"
@@ -112,10 +114,13 @@ bool isInformationFileName(const std::string &name) {
 
 namespace {
 
-// True when a fetched file saved at `local` would land on something the
-// program keeps for itself: the layer's transcript of this process, or any
-// name that is not a plain file (a saved file follows a link to its target).
-bool isProgramOwnFile(const std::string &local) {
+// True when a fetched file named `name`, saved at `local`, would land on
+// something the program keeps for itself: the layer's transcript of this
+// process, the IndexNow key file, or any name that is not a plain file (a
+// saved file follows a link to its target).
+bool isProgramOwnFile(const std::string &name, const std::string &local) {
+  const IndexNowSettings indexNow = readIndexNowSettings();
+  if (!indexNow.key.empty() && name == indexNowKeyFileName(indexNow.key)) return true;
   struct stat entry;
   if (lstat(local.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) return true;
   const char *transcript = std::getenv("WINLAYER_TRANSCRIPT");
@@ -142,7 +147,7 @@ int fetchInformationFiles(int siteIndex) {
       continue;
     }
     const std::string local = programFile(name.c_str());
-    if (isProgramOwnFile(local)) {
+    if (isProgramOwnFile(name, local)) {
       logText("Info file skipped: the program keeps a file of that name\r\n");
       continue;
     }

@@ -360,11 +360,14 @@ TEST_F(Session, InformationFilesCountOnlyTheNewOnesAndKeepToTextNames) {
 }
 
 TEST_F(Session, InformationFilesNeverReplaceTheProgramsOwnFiles) {
-  for (const char *name : {"agent-transcript.txt", "linked.txt"})
+  for (const char *name : {"agent-transcript.txt", "linked.txt", "0123456789abcdef.txt"})
     writeFile(maker.path() + "/~zeph/VORLIX/INFOS/" + name, "fetched");
   serveConfig(9,
-              "[INFOS]\r\n3\r\n/~zeph/VORLIX/INFOS/agent-transcript.txt\r\n/~zeph/VORLIX/INFOS/linked.txt\r\n"
-              "/~zeph/VORLIX/INFOS/news.txt\r\n");
+              "[INFOS]\r\n4\r\n/~zeph/VORLIX/INFOS/agent-transcript.txt\r\n/~zeph/VORLIX/INFOS/linked.txt\r\n"
+              "/~zeph/VORLIX/INFOS/0123456789abcdef.txt\r\n/~zeph/VORLIX/INFOS/news.txt\r\n");
+  // The IndexNow key file the user keeps beside the program.
+  writeFile(home.file("indexnow.cfg"), "key = 0123456789abcdef\n");
+  writeFile(home.file("0123456789abcdef.txt"), "0123456789abcdef");
   // The transcript named relative to the current folder, which is the program folder.
   setenv("WINLAYER_TRANSCRIPT", "agent-transcript.txt", 1);
   writeFile(home.file("agent-transcript.txt"), "seen\n");
@@ -376,6 +379,7 @@ TEST_F(Session, InformationFilesNeverReplaceTheProgramsOwnFiles) {
   EXPECT_EQ(readFile(home.file("agent-transcript.txt")).find("fetched"), std::string::npos);
   EXPECT_EQ(readFile(elsewhere.file("private.txt")), "mine");
   EXPECT_TRUE(std::filesystem::is_symlink(home.file("linked.txt")));
+  EXPECT_EQ(readFile(home.file("0123456789abcdef.txt")), "0123456789abcdef");
   EXPECT_EQ(readFile(home.file("news.txt")), "News\r\n");
   const std::string log = logText();
   EXPECT_NE(log.find("Info file skipped: the program keeps a file of that name\r\n"), std::string::npos);
