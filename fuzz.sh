@@ -2,6 +2,8 @@
 # Builds the libFuzzer targets with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for a while.
 #   ./fuzz.sh [SECONDS_PER_TARGET] [NAME_FILTER]     default: 60 seconds, every target
+# With FUZZ_RUNS=N a target also stops after N executions (a campaign's
+# "10 million executions or an hour": FUZZ_RUNS=10000000 ./fuzz.sh 3600).
 set -euo pipefail
 cd "$(dirname "$0")"
 seconds="${1:-60}"
@@ -23,7 +25,9 @@ for target in "${targets[@]}"; do
   seeds=()
   [ -d "$build/fuzz-seeds/$name" ] && seeds=("$build/fuzz-seeds/$name/")
   echo "fuzz: $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" "${seeds[@]}" \
+  runs=()
+  [ -n "${FUZZ_RUNS:-}" ] && runs=(-runs="$FUZZ_RUNS")
+  "$target" -max_total_time="$seconds" "${runs[@]}" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" "${seeds[@]}" \
     2>"$build/$name.log" \
     || { tail -n 40 "$build/$name.log"; echo "fuzz: $name FAILED"; exit 1; }
   # The last status line: executions, coverage and corpus size reached.
