@@ -3,6 +3,7 @@
 #include <vrx32.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -117,11 +118,33 @@ void parseConfiguration(const char *text, size_t length, Configuration &config) 
   }
 }
 
+namespace {
+
+// "name[:port]" with the letters, digits, dots and dashes of a host name,
+// starting and ending with a letter or digit.
+bool isHostAndPort(const char *host) {
+  const char *colon = std::strchr(host, ':');
+  const size_t nameLength = colon != nullptr ? static_cast<size_t>(colon - host) : std::strlen(host);
+  if (nameLength == 0 || !std::isalnum(static_cast<unsigned char>(host[0])) ||
+      !std::isalnum(static_cast<unsigned char>(host[nameLength - 1])))
+    return false;
+  for (size_t at = 0; at < nameLength; ++at)
+    if (!std::isalnum(static_cast<unsigned char>(host[at])) && host[at] != '.' && host[at] != '-') return false;
+  if (colon == nullptr) return true;
+  const char *port = colon + 1;
+  if (*port == '\0') return false;
+  for (; *port != '\0'; ++port)
+    if (!std::isdigit(static_cast<unsigned char>(*port))) return false;
+  return true;
+}
+
+}  // namespace
+
 bool holdsMakerSite(const char *text, size_t length) {
   Configuration found;
   parseConfiguration(text, length, found);
   for (int site = 0; site < found.storedSites(); ++site)
-    if (found.sites[site][0] != '\0') return true;
+    if (isHostAndPort(found.sites[site])) return true;
   return false;
 }
 

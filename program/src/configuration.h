@@ -40,8 +40,8 @@ Configuration &configuration();
 // keep their values. Values longer than their slot are cut to it.
 void parseConfiguration(const char *text, size_t length, Configuration &config);
 
-// True when `text` names at least one maker site: what tells a configuration
-// from an error page or a cut answer.
+// True when `text` names at least one maker site by a host name (and port):
+// what tells a configuration from an error page, a cut or a broken answer.
 bool holdsMakerSite(const char *text, size_t length);
 
 // Reads Config.src (or, when it is missing or empty, Config.bak) of the
