@@ -454,11 +454,10 @@ TEST_F(Session, AWarningOfTheWeekIsShownOnlyAsFarAsAPersonReads) {
 // configuration stays, in Config.src and in Config.bak.
 TEST_F(Session, AnAnswerThatIsNoConfigurationNeverReplacesTheLastGoodOne) {
   const std::string good = readFile(home.file("Config.src"));
-  const std::string answers[] = {"<HTML><BODY>500 Internal error</BODY></HTML>", "[SITE]\r\n1\r\n",
-                                 "[SITEWEB]\r\nhttp://elsewhere.test/\r\n",
-                                 // A count past the list reads the next section's name as a host.
-                                 std::string("[SITE]\r\n99999\r\n\0\xff\xfe[INFOS]\r\n-3\r\n", 31) +
-                                     std::string(300, '/') + "\r\n"};
+  const std::string answers[] = {
+      "<HTML><BODY>500 Internal error</BODY></HTML>", "[SITE]\r\n1\r\n", "[SITEWEB]\r\nhttp://elsewhere.test/\r\n",
+      // A count past the list reads the next section's name as a host.
+      std::string("[SITE]\r\n99999\r\n\0\xff\xfe[INFOS]\r\n-3\r\n", 31) + std::string(300, '/') + "\r\n"};
   for (const std::string &answer : answers) {
     writeFile(maker.path() + "/~zeph/VORLIX/SCRIPTS/Config.src", answer);
     EXPECT_EQ(run(), SessionEnd::failed) << answer;
