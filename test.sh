@@ -18,18 +18,10 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE display "$@"
 # Every suite that starts a thread runs again under ThreadSanitizer; any report fails the run.
 tsan=build/tsan
 threaded=(platform_user32_tests platform_wininet_tests platform_winmm_tests platform_kernel32_tests
-          library_system_tests library_graphics_tests)
+          library_system_tests library_windows_tests library_graphics_tests program_tests)
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DVRX_TSAN=ON -DVRX_WERROR=ON -DVRX_TESTS=ON >/dev/null
-cmake --build "$tsan" -j "$(nproc)" --target "${threaded[@]}" library_windows_tests platform_gdi32_tests \
-  program_tests
+cmake --build "$tsan" -j "$(nproc)" --target "${threaded[@]}" platform_gdi32_tests
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${threaded[*]}"))\$"
-# Two of the library's window tests do not yet pass in this build: the auto blit to a 16-bit
-# screen draws nothing, and the message loop test waits forever after the font tests.
-WINLAYER_TRANSCRIPT= VORLIX_HOME= "$tsan"/library/Windows/tests/library_windows_tests \
-  --gtest_filter='-Whandle.FastAndAutoBlitsBringThePictureToTheScreenDepth:Windows.WaitWinEndsAtTheQuitMessageAndLeavesWhatFollows'
 "$tsan"/platform/gdi32/tests/platform_gdi32_tests --gtest_filter='Text.TwoThreadsDrawAtOnce'
-# The program's suite, less the tests that run the whole program under a script: its script
-# player still races with the windows it drives.
-WINLAYER_TRANSCRIPT= VORLIX_HOME= "$tsan"/program/program_tests --gtest_filter='-ProgramWindows.*:IndexNowDialog.*'

@@ -11,10 +11,20 @@
 namespace winlayer::agent {
 namespace {
 
+// What the agent holds, under agentMutex. It is kept through static
+// destruction: a script's player thread still answers and reads the
+// transcript while the program exits.
+struct AgentState {
+  std::deque<int> queuedAnswers;
+  std::function<int(const MessageBoxRequest &)> messageBoxHandler;
+  std::vector<TranscriptEntry> entries;
+};
+
 std::mutex agentMutex;
-std::deque<int> queuedAnswers;
-std::function<int(const MessageBoxRequest &)> messageBoxHandler;
-std::vector<TranscriptEntry> entries;
+AgentState &state() {
+  static auto &held = *new AgentState;
+  return held;
+}
 
 struct Buttons {
   int ids[3];
@@ -74,12 +84,12 @@ void appendToFile(const TranscriptEntry &entry) {
 
 void queueMessageBoxAnswer(int answer) {
   std::lock_guard<std::mutex> lock(agentMutex);
-  queuedAnswers.push_back(answer);
+  state().queuedAnswers.push_back(answer);
 }
 
 void setMessageBoxHandler(std::function<int(const MessageBoxRequest &)> handler) {
   std::lock_guard<std::mutex> lock(agentMutex);
-  messageBoxHandler = std::move(handler);
+  state().messageBoxHandler = std::move(handler);
 }
 
 int defaultMessageBoxAnswer(UINT type) {
@@ -106,11 +116,11 @@ int answerMessageBox(const MessageBoxRequest &request) {
   std::function<int(const MessageBoxRequest &)> handler;
   {
     std::lock_guard<std::mutex> lock(agentMutex);
-    if (!queuedAnswers.empty()) {
-      answer = queuedAnswers.front();
-      queuedAnswers.pop_front();
+    if (!state().queuedAnswers.empty()) {
+      answer = state().queuedAnswers.front();
+      state().queuedAnswers.pop_front();
     } else {
-      handler = messageBoxHandler;
+      handler = state().messageBoxHandler;
       answer = 0;
     }
   }
@@ -122,22 +132,22 @@ int answerMessageBox(const MessageBoxRequest &request) {
 void record(const TranscriptEntry &entry) {
   {
     std::lock_guard<std::mutex> lock(agentMutex);
-    entries.push_back(entry);
+    state().entries.push_back(entry);
   }
   appendToFile(entry);
 }
 
 std::vector<TranscriptEntry> transcript() {
   std::lock_guard<std::mutex> lock(agentMutex);
-  return entries;
+  return state().entries;
 }
 
 void reset() {
   {
     std::lock_guard<std::mutex> lock(agentMutex);
-    entries.clear();
-    queuedAnswers.clear();
-    messageBoxHandler = nullptr;
+    state().entries.clear();
+    state().queuedAnswers.clear();
+    state().messageBoxHandler = nullptr;
   }
   {
     std::lock_guard<std::mutex> lock(fileMutex);

@@ -38,8 +38,10 @@ struct PendingBox {
   bool playerGone = false;
 };
 
+// Kept through static destruction: the player's thread is still there
+// when the program exits.
 PendingBox &pendingBox() {
-  static PendingBox box;
+  static auto &box = *new PendingBox;
   return box;
 }
 

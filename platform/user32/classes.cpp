@@ -10,8 +10,9 @@
 namespace winlayer::user32 {
 namespace {
 
+// Kept through static destruction, as the window records are.
 std::vector<std::shared_ptr<WindowClass>> &classes() {
-  static std::vector<std::shared_ptr<WindowClass>> all;
+  static auto &all = *new std::vector<std::shared_ptr<WindowClass>>;
   return all;
 }
 ATOM nextAtom = 0xC000;

@@ -55,7 +55,7 @@ void showSelection(HWND handle) {
   ComboState &state = controlState<ComboState>(handle);
   const int selected = static_cast<int>(toList(handle, LB_GETCURSEL));
   const std::string text = selected >= 0 ? itemText(handle, selected) : std::string();
-  if (WindowPtr window = windowOf(handle)) window->text = text;
+  if (WindowPtr window = windowOf(handle)) storeText(*window, text.c_str());
   if (state.edit != nullptr) {
     state.quiet = true;
     SetWindowTextA(state.edit, text.c_str());
@@ -337,14 +337,14 @@ LRESULT CALLBACK ComboBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPA
       state.quiet = true;
       SetWindowTextA(state.edit, text);
       state.quiet = false;
-      if (WindowPtr window = windowOf(handle)) window->text = text;
+      if (WindowPtr window = windowOf(handle)) storeText(*window, text);
       return TRUE;
     }
     case WM_COMMAND:
       // The edit field's changes, told to the parent as the combo box's.
       if (reinterpret_cast<HWND>(lParam) == state.edit && state.edit != nullptr && !state.quiet) {
         if (HIWORD(wParam) == EN_CHANGE) {
-          if (WindowPtr window = windowOf(handle)) window->text = windowText(state.edit);
+          if (WindowPtr window = windowOf(handle)) storeText(*window, windowText(state.edit).c_str());
           notifyParent(handle, CBN_EDITCHANGE);
         } else if (HIWORD(wParam) == EN_UPDATE) {
           notifyParent(handle, CBN_EDITUPDATE);

@@ -58,7 +58,14 @@ struct ThreadQueue {
 };
 
 std::mutex queueMutex;
-std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> queues;
+// Kept through static destruction: a detached thread may end, and give up
+// its queue, while the process exits.
+// Kept through static destruction: a detached thread may end, and give up
+// its queue, while the process exits.
+std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> &queues() {
+  static auto &all = *new std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>>;
+  return all;
+}
 UINT_PTR nextTimerId = 1;
 
 // Completes what other threads still wait for when a thread ends.
@@ -74,7 +81,7 @@ struct QueueOwner {
         sent->sender->wake.notify_all();
       }
       queue->sent.clear();
-      queues.erase(queue->threadId);
+      queues().erase(queue->threadId);
     }
     discardWindowsOfThread(queue->threadId);
   }
@@ -86,15 +93,15 @@ std::shared_ptr<ThreadQueue> ownQueue() {
     auto queue = std::make_shared<ThreadQueue>();
     queue->threadId = GetCurrentThreadId();
     std::lock_guard<std::mutex> lock(queueMutex);
-    queues[queue->threadId] = queue;
+    queues()[queue->threadId] = queue;
     owner.queue = queue;
   }
   return owner.queue;
 }
 
 std::shared_ptr<ThreadQueue> queueOf(DWORD threadId) {
-  auto found = queues.find(threadId);
-  return found == queues.end() ? nullptr : found->second;
+  auto found = queues().find(threadId);
+  return found == queues().end() ? nullptr : found->second;
 }
 
 DWORD now() { return GetTickCount(); }

@@ -14,12 +14,14 @@
 namespace winlayer::user32 {
 namespace {
 
+// The records outlive static destruction: a detached thread that ends while
+// the process exits still unlinks its windows from them.
 std::unordered_map<HWND, WindowPtr> &table() {
-  static std::unordered_map<HWND, WindowPtr> all;
+  static auto &all = *new std::unordered_map<HWND, WindowPtr>;
   return all;
 }
 std::vector<HWND> &topLevels() {
-  static std::vector<HWND> all;
+  static auto &all = *new std::vector<HWND>;
   return all;
 }
 uintptr_t nextHandle = 0x10010;

@@ -11,9 +11,10 @@
 namespace winlayer::user32 {
 namespace {
 
-// Top first. Guarded by the tree lock.
+// Top first. Guarded by the tree lock; kept through static destruction, as
+// the window records are.
 std::vector<HWND> &stack() {
-  static std::vector<HWND> all;
+  static auto &all = *new std::vector<HWND>;
   return all;
 }
 

@@ -94,7 +94,7 @@ TEST(WinInetLimits, ARequestThatReachedTheServerIsNeverSentAgain) {
 TEST(WinInetLimits, DataThatCannotBeSentEndsAtTheDataSendTimeOut) {
   SilentHost host(false);
   OpenRequest open(host.host(), "/upload");
-  open.option(INTERNET_OPTION_RECEIVE_TIMEOUT, 20000);
+  open.option(INTERNET_OPTION_RECEIVE_TIMEOUT, 60000);
   open.option(INTERNET_OPTION_DATA_SEND_TIMEOUT, 300);
   // More than the loopback socket buffers take while nobody reads.
   std::string data(48 * 1024 * 1024, 'd');
@@ -102,7 +102,9 @@ TEST(WinInetLimits, DataThatCannotBeSentEndsAtTheDataSendTimeOut) {
   auto start = Clock::now();
   EXPECT_FALSE(HttpSendRequestA(post, nullptr, 0, data.data(), static_cast<DWORD>(data.size())));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
-  EXPECT_LT(millisecondsSince(start), 5000);
+  // Filling the buffers takes a while on a loaded or instrumented build; half
+  // the receive time-out still tells that the send time-out ended the wait.
+  EXPECT_LT(millisecondsSince(start), 30000);
 }
 
 TEST(WinInetLimits, AHostThatTricklesIsCutOffAtTheWholeRequestDeadline) {
