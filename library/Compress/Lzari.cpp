@@ -72,17 +72,7 @@ struct SymbolModel {
     // Ranks are kept in order of falling frequency, so the equal run ending at
     // `rank` is found by halving rather than by a walk down it.
     const uint32_t current = frequency[rank];
-    int i = rank;
-    if (frequency[rank - 1] == current) {
-      int first = 1;
-      while (first < i) {
-        const int middle = (first + i) / 2;
-        if (frequency[middle] > current)
-          first = middle + 1;
-        else
-          i = middle;
-      }
-    }
+    const int i = frequency[rank - 1] == current ? compress::firstAtMost(frequency, 1, rank, current) : rank;
     if (i < rank) {
       const int lower = rankToChar[i];
       const int upper = rankToChar[rank];
@@ -105,29 +95,32 @@ struct Encoder {
 
   void putWithPending(unsigned bit) {
     out.putBit(bit);
-    for (; pending > 0; --pending) out.putBit(!bit);
+    const uint64_t opposite = bit ? 0 : ~uint64_t{0};
+    for (; pending > 32; pending -= 32) out.putBits(opposite, 32);
+    out.putBits(opposite, pending);
+    pending = 0;
   }
   /* Narrows to [upper, lower) of the cumulative counts over total. */
   void encode(uint32_t upper, uint32_t lower, uint32_t total) {
     const uint64_t range = high - low;
     high = low + static_cast<uint32_t>(range * upper / total);
     low += static_cast<uint32_t>(range * lower / total);
-    for (;;) {
-      if (high <= kQ2) {
-        putWithPending(0);
-      } else if (low >= kQ2) {
-        putWithPending(1);
-        low -= kQ2;
-        high -= kQ2;
-      } else if (low >= kQ1 && high <= kQ3) {
-        ++pending;
-        low -= kQ1;
-        high -= kQ1;
-      } else {
-        return;
-      }
-      low += low;
-      high += high;
+    // While low and high - 1 agree in their top bit (both halves below or
+    // both above the middle), that bit goes out and both double: the leading
+    // bits they share go out at once.
+    const uint32_t last = high - 1;
+    const int same = __builtin_clz(((low ^ last) << 15) | (1u << 14));
+    if (same > 0) {
+      putWithPending(low >> 16);
+      out.putBits((low >> (17 - same)) & ((1u << (same - 1)) - 1), static_cast<unsigned>(same - 1));
+      low = (low << same) & (kQ4 - 1);
+      high = (((last << same) | ((1u << same) - 1)) & (kQ4 - 1)) + 1;
+    }
+    // Then, while both sit in the middle half, the bit is put off.
+    while (low >= kQ1 && high <= kQ3) {
+      ++pending;
+      low = 2 * (low - kQ1);
+      high = 2 * (high - kQ1);
     }
   }
   void encodeCharacter(int character) {
@@ -145,9 +138,21 @@ struct Encoder {
   }
 };
 
+/* Eight bytes as a number that orders as the bytes do. */
+uint64_t orderedKey(const BYTE *at) {
+  uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return __builtin_bswap64(bytes);
+}
+
+/* Leading equal bytes of two 8-byte keys, 8 when they are equal. */
+int equalBytes(uint64_t a, uint64_t b) { return a == b ? 8 : __builtin_clzll(a ^ b) >> 3; }
+
 /* Binary search trees of ring positions, one per first byte. */
 struct MatchTrees {
-  int left[kRingSize + 1];
+  // The roots (one per first byte) follow the ring positions; they use only
+  // their right links, but the walk loads both.
+  int left[kRingSize + 257];
   int right[kRingSize + 257];
   int parent[kRingSize + 1];
   int matchLength;
@@ -157,31 +162,52 @@ struct MatchTrees {
     for (int i = kRingSize + 1; i <= kRingSize + 256; ++i) right[i] = kNone;
     for (int i = 0; i < kRingSize; ++i) parent[i] = kNone;
   }
+  /* Enters the string at r and finds its longest match (the nearest among
+     equals). The walk is one chain of dependent loads, so each step avoids
+     branches the data decides: bytes 1 to 16 are compared as two ordered
+     numbers, both links are loaded at once and the match is kept by selects. */
   void insert(int r) {
     const BYTE *key = &ring[r];
+    const uint64_t keyHigh = orderedKey(key + 1);
+    const uint64_t keyLow = orderedKey(key + 9);
+    const unsigned __int128 keyWhole = static_cast<unsigned __int128>(keyHigh) << 64 | keyLow;
     int p = kRingSize + 1 + key[0];
-    int comparison = 1;
+    bool larger = true;
     right[r] = left[r] = kNone;
-    matchLength = 0;
+    int length = 0;
+    int distanceOfBest = matchDistance;
     for (;;) {
-      int &link = comparison >= 0 ? right[p] : left[p];
-      if (link == kNone) {
-        link = r;
+      const int rightLink = right[p];
+      const int leftLink = left[p];
+      const int next = larger ? rightLink : leftLink;
+      if (next == kNone) {
+        (larger ? right[p] : left[p]) = r;
         parent[r] = p;
+        matchLength = length;
+        matchDistance = distanceOfBest;
         return;
       }
-      p = link;
-      const int i = compress::commonPrefix(key, ring + p, 1, kLongestMatch, comparison);
-      if (i > kThreshold) {
-        const int distance = (r - p) & kRingMask;
-        if (i > matchLength) {
-          matchDistance = distance;
-          if ((matchLength = i) >= kLongestMatch) break;
-        } else if (i == matchLength && distance < matchDistance) {
-          matchDistance = distance;
-        }
+      p = next;
+      const BYTE *test = ring + p;
+      const uint64_t testHigh = orderedKey(test + 1);
+      const uint64_t testLow = orderedKey(test + 9);
+      int i = keyHigh != testHigh ? 1 + equalBytes(keyHigh, testHigh) : 9 + equalBytes(keyLow, testLow);
+      larger = keyWhole > (static_cast<unsigned __int128>(testHigh) << 64 | testLow);
+      if (i == 17) {
+        int comparison;
+        i = compress::commonPrefix(key, test, 17, kLongestMatch, comparison);
+        larger = comparison >= 0;
       }
+      const int distance = (r - p) & kRingMask;
+      const bool counts = i > kThreshold;
+      const bool longer = counts & (i > length);
+      const bool nearer = counts & (i == length) & (distance < distanceOfBest);
+      distanceOfBest = longer | nearer ? distance : distanceOfBest;
+      length = longer ? i : length;
+      if (length >= kLongestMatch) break;
     }
+    matchLength = length;
+    matchDistance = distanceOfBest;
     parent[r] = parent[p];
     left[r] = left[p];
     right[r] = right[p];
@@ -293,16 +319,7 @@ struct Decoder {
 
   /* The first index from 1 whose cumulative count is at most the scaled value. */
   static int search(const uint32_t *cumulative, int last, uint32_t x) {
-    int i = 1;
-    int j = last;
-    while (i < j) {
-      const int k = (i + j) / 2;
-      if (cumulative[k] > x)
-        i = k + 1;
-      else
-        j = k;
-    }
-    return i;
+    return compress::firstAtMost(cumulative, 1, last, x);
   }
   uint32_t scaledValue(uint32_t total) const {
     const uint64_t range = high - low;
@@ -312,18 +329,15 @@ struct Decoder {
     const uint64_t range = high - low;
     high = low + static_cast<uint32_t>(range * upper / total);
     low += static_cast<uint32_t>(range * lower / total);
+    // One step a bit; which half to drop is data, so it is picked without a branch.
     for (;;) {
-      if (low >= kQ2) {
-        value -= kQ2;
-        low -= kQ2;
-        high -= kQ2;
-      } else if (low >= kQ1 && high <= kQ3) {
-        value -= kQ1;
-        low -= kQ1;
-        high -= kQ1;
-      } else if (high > kQ2) {
-        return;
-      }
+      const bool upperHalf = low >= kQ2;
+      const bool middleHalf = !upperHalf & (low >= kQ1) & (high <= kQ3);
+      if (!upperHalf & !middleHalf & (high > kQ2)) return;
+      const uint32_t offset = (upperHalf ? kQ2 : 0) | (middleHalf ? kQ1 : 0);
+      value -= offset;
+      low -= offset;
+      high -= offset;
       low += low;
       high += high;
       value = 2 * value + in.getBit();
