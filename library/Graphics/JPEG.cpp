@@ -13,7 +13,7 @@
 #include <jpeglib.h>
 
 #include "../Image/Pixelblock.h"
-#include "Pack16.h"
+#include "PixelRows.h"
 
 namespace {
 
@@ -97,10 +97,11 @@ WHANDLE *decode(FILE *file) {
   auto *room = static_cast<JSAMPLE *>(codec.mem->alloc_large(reinterpret_cast<j_common_ptr>(&codec), JPOOL_IMAGE,
                                                              static_cast<size_t>(width) * 4 + offBoundary));
   JSAMPROW rgbx = room + offBoundary;
+  const auto packRgbx = vrx::pixelRowKernels().packRgbx;
   while (codec.output_scanline < codec.output_height) {
     BYTE *out = bottom - stride * codec.output_scanline;
     jpeg_read_scanlines(&codec, &rgbx, 1);
-    vrx::packRgbxRow(rgbx, static_cast<size_t>(width), out);
+    packRgbx(rgbx, out, static_cast<size_t>(width));
   }
   jpeg_finish_decompress(&codec);
   jpeg_destroy_decompress(&codec);

@@ -30,6 +30,15 @@ void packRgbPlain(const BYTE *pixels, BYTE *words, size_t count) {
     storeWord(words, ((pixels[0] & 0xF8) << 7) | ((pixels[1] & 0xF8) << 2) | (pixels[2] >> 3));
 }
 
+void packRgbxPlain(const BYTE *pixels, BYTE *words, size_t count) {
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are read and words stored little-endian");
+  for (size_t k = 0; k < count; ++k) {
+    uint32_t pixel;
+    std::memcpy(&pixel, pixels + 4 * k, sizeof pixel);
+    storeWord(words + 2 * k, ((pixel << 7) & 0x7C00) | ((pixel >> 6) & 0x03E0) | ((pixel >> 19) & 0x1F));
+  }
+}
+
 void packGreyPlain(const BYTE *pixels, BYTE *words, size_t count) {
   for (size_t k = 0; k < count; ++k, pixels += 3, words += 2) {
     const unsigned grey = (pixels[0] + pixels[1] + pixels[2]) / 3;
@@ -66,8 +75,8 @@ void lookupNibbleWordsPlain(const BYTE *pairs, const WORD *table, BYTE *words, s
   for (size_t k = 0; k < count; ++k) std::memcpy(words + 4 * k, &both[pairs[k]], 4);
 }
 
-constexpr PixelRowKernels kPlain = {packBgrPlain,     packRgbPlain,     packGreyPlain,         unpackBgrPlain,
-                                    swapRedBluePlain, lookupWordsPlain, lookupNibbleWordsPlain};
+constexpr PixelRowKernels kPlain = {packBgrPlain,   packRgbPlain,     packRgbxPlain,    packGreyPlain,
+                                    unpackBgrPlain, swapRedBluePlain, lookupWordsPlain, lookupNibbleWordsPlain};
 
 // Inlined into the AVX2 forms, so that there the same instructions come in
 // their AVX encoding: mixing in the older encoding after 256-bit work makes
@@ -171,8 +180,8 @@ VECTOR void swapRedBlueVector(BYTE *pixels, size_t count) {
 
 #undef VECTOR
 
-constexpr PixelRowKernels kSsse3 = {packBgrVector,     packRgbVector,    packGreyVector,        unpackBgrVector,
-                                    swapRedBlueVector, lookupWordsPlain, lookupNibbleWordsPlain};
+constexpr PixelRowKernels kSsse3 = {packBgrVector,   packRgbVector,     packRgbxPlain,    packGreyVector,
+                                    unpackBgrVector, swapRedBlueVector, lookupWordsPlain, lookupNibbleWordsPlain};
 
 #define WIDE __attribute__((target("avx2")))
 
@@ -211,6 +220,24 @@ WIDE void packWide(const BYTE *pixels, BYTE *words, size_t count) {
 
 WIDE void packBgrWide(const BYTE *pixels, BYTE *words, size_t count) { packWide<false>(pixels, words, count); }
 WIDE void packRgbWide(const BYTE *pixels, BYTE *words, size_t count) { packWide<true>(pixels, words, count); }
+
+WIDE void packRgbxWide(const BYTE *pixels, BYTE *words, size_t count) {
+  size_t done = 0;
+  for (; done + 16 <= count; done += 16) {
+    __m256i packed[2];
+    for (int half = 0; half < 2; ++half) {
+      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pixels + 4 * done + 32 * half));
+      packed[half] =
+          _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(_mm256_slli_epi32(p, 7), _mm256_set1_epi32(0x7C00)),
+                                          _mm256_and_si256(_mm256_srli_epi32(p, 6), _mm256_set1_epi32(0x03E0))),
+                          _mm256_and_si256(_mm256_srli_epi32(p, 19), _mm256_set1_epi32(0x1F)));
+    }
+    // In place, both loads come before the store, which stays behind them.
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(words + 2 * done),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi32(packed[0], packed[1]), kQuartersInOrder));
+  }
+  packRgbxPlain(pixels + 4 * done, words + 2 * done, count - done);
+}
 
 WIDE void packGreyWide(const BYTE *pixels, BYTE *words, size_t count) {
   const __m256i outer =
@@ -263,8 +290,8 @@ WIDE void unpackBgrWide(const BYTE *words, BYTE *pixels, size_t count) {
 // The swap is bound by memory already: only its encoding changes.
 WIDE void swapRedBlueWide(BYTE *pixels, size_t count) { swapRedBlueVector(pixels, count); }
 
-constexpr PixelRowKernels kAvx2 = {packBgrWide,     packRgbWide,      packGreyWide,          unpackBgrWide,
-                                   swapRedBlueWide, lookupWordsPlain, lookupNibbleWordsPlain};
+constexpr PixelRowKernels kAvx2 = {packBgrWide,   packRgbWide,     packRgbxWide,     packGreyWide,
+                                   unpackBgrWide, swapRedBlueWide, lookupWordsPlain, lookupNibbleWordsPlain};
 
 #undef WIDE
 
@@ -307,8 +334,8 @@ WIDEST void lookupNibbleWordsWidest(const BYTE *pairs, const WORD *table, BYTE *
   lookupNibbleWordsPlain(pairs + done, table, words + 4 * done, count - done);
 }
 
-constexpr PixelRowKernels kAvx512 = {packBgrWide,     packRgbWide,       packGreyWide,           unpackBgrWide,
-                                     swapRedBlueWide, lookupWordsWidest, lookupNibbleWordsWidest};
+constexpr PixelRowKernels kAvx512 = {packBgrWide,   packRgbWide,     packRgbxWide,      packGreyWide,
+                                     unpackBgrWide, swapRedBlueWide, lookupWordsWidest, lookupNibbleWordsWidest};
 
 #pragma GCC diagnostic pop
 #undef WIDEST

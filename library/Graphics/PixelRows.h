@@ -16,6 +16,8 @@ struct PixelRowKernels {
   void (*packBgr)(const BYTE *pixels, BYTE *words, size_t count);
   // Red, green, blue to words; in place as above.
   void (*packRgb)(const BYTE *pixels, BYTE *words, size_t count);
+  // Red, green, blue and one unused byte to words; in place as above.
+  void (*packRgbx)(const BYTE *pixels, BYTE *words, size_t count);
   // The grey of the three samples' mean (rounded down) to words; in place as above.
   void (*packGrey)(const BYTE *pixels, BYTE *words, size_t count);
   // Words to blue, green, red, each sample's top five bits.

@@ -97,6 +97,25 @@ TEST(PixelRowKernels, PackAsOnePixelAtATime) {
       }
 }
 
+TEST(PixelRowKernels, PackFourBytePixelsAsOnePixelAtATime) {
+  std::mt19937 engine(9);
+  for (const auto &[setName, kernels] : kernelSets())
+    for (size_t count : lengths()) {
+      SCOPED_TRACE(setName + " of " + std::to_string(count));
+      const Bytes pixels = randomBytes(4 * count, engine);
+      Bytes expected;
+      for (size_t at = 0; at < pixels.size(); at += 4)
+        putWord(expected, five(pixels[at]) << 10 | five(pixels[at + 1]) << 5 | five(pixels[at + 2]));
+      Bytes beside(2 * count + 16, 0x5A);
+      kernels->packRgbx(pixels.data(), beside.data(), count);
+      EXPECT_EQ(Bytes(beside.begin(), beside.begin() + 2 * count), expected);
+      EXPECT_EQ(Bytes(beside.begin() + 2 * count, beside.end()), Bytes(16, 0x5A));
+      Bytes inPlace = pixels;
+      kernels->packRgbx(inPlace.data(), inPlace.data(), count);
+      EXPECT_EQ(Bytes(inPlace.begin(), inPlace.begin() + 2 * count), expected);
+    }
+}
+
 TEST(PixelRowKernels, UnpackAndSwapAsOnePixelAtATime) {
   std::mt19937 engine(6);
   for (const auto &[setName, kernels] : kernelSets())
