@@ -10,7 +10,10 @@
 #include "counts.h"
 #include "prefix.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -35,10 +38,25 @@ constexpr size_t kLookAheadSlack = 2;
 BYTE ring[kRingSize + kLongestMatch - 1];
 
 struct PositionModel {
+  static constexpr int kSpanBits = 4;
+  static constexpr int kSpans = (34000 >> kSpanBits) + 2;
   uint32_t cumulative[kRingSize + 1];
+  // The position found for the first value of each span of 16 scaled values,
+  // so that a search looks only between two neighbours.
+  uint16_t firstOfSpan[kSpans];
+
   PositionModel() {
     cumulative[kRingSize] = 0;
     for (uint32_t i = kRingSize; i >= 1; --i) cumulative[i - 1] = cumulative[i] + 10000 / (i + 200);
+    for (int span = 0; span < kSpans; ++span)
+      firstOfSpan[span] = static_cast<uint16_t>(
+          compress::firstAtMost(cumulative, 1, kRingSize, static_cast<uint32_t>(span) << kSpanBits));
+  }
+  /* The first index from 1 whose count is at most x. */
+  int search(uint32_t x) const {
+    const uint32_t span = x >> kSpanBits;
+    if (span + 1 >= kSpans) return compress::firstAtMost(cumulative, 1, kRingSize, x);
+    return compress::firstAtMost(cumulative, firstOfSpan[span + 1], firstOfSpan[span], x);
   }
 };
 const PositionModel positions;
@@ -317,9 +335,20 @@ struct Decoder {
   uint32_t high = kQ4;
   uint32_t value = 0;
 
-  /* The first index from 1 whose cumulative count is at most the scaled value. */
-  static int search(const uint32_t *cumulative, int last, uint32_t x) {
-    return compress::firstAtMost(cumulative, 1, last, x);
+  /* The first rank whose cumulative count is at most the scaled value. Most
+     symbols coded are frequent ones, at the first ranks: sixteen of those are
+     compared at once before any halving. */
+  static int searchSymbols(uint32_t x) {
+    // Counts stay below 2^16, so a signed comparison with x held below 2^31 is exact.
+    const __m128i limit = _mm_set1_epi32(static_cast<int>(std::min<uint32_t>(x, INT32_MAX)));
+    int above = 0;
+    for (int i = 1; i <= 16; i += 4) {
+      const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(symbols.cumulative + i));
+      above +=
+          __builtin_popcount(static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(counts, limit)))));
+    }
+    if (above < 16) return 1 + above;
+    return compress::firstAtMost(symbols.cumulative, 17, kSymbols, x);
   }
   uint32_t scaledValue(uint32_t total) const {
     const uint64_t range = high - low;
@@ -329,8 +358,8 @@ struct Decoder {
     const uint64_t range = high - low;
     high = low + static_cast<uint32_t>(range * upper / total);
     low += static_cast<uint32_t>(range * lower / total);
-    // One step a bit; which half to drop is data, so it is picked without a branch.
     for (;;) {
+      // One step a bit; which half to drop is data, so it is picked without a branch.
       const bool upperHalf = low >= kQ2;
       const bool middleHalf = !upperHalf & (low >= kQ1) & (high <= kQ3);
       if (!upperHalf & !middleHalf & (high > kQ2)) return;
@@ -345,7 +374,7 @@ struct Decoder {
   }
   int decodeCharacter() {
     const uint32_t total = symbols.cumulative[0];
-    const int rank = search(symbols.cumulative, kSymbols, scaledValue(total));
+    const int rank = searchSymbols(scaledValue(total));
     narrow(symbols.cumulative[rank - 1], symbols.cumulative[rank], total);
     const int character = symbols.rankToChar[rank];
     symbols.update(rank);
@@ -353,7 +382,7 @@ struct Decoder {
   }
   int decodePosition() {
     const uint32_t total = positions.cumulative[0];
-    const int position = search(positions.cumulative, kRingSize, scaledValue(total)) - 1;
+    const int position = positions.search(scaledValue(total)) - 1;
     narrow(positions.cumulative[position], positions.cumulative[position + 1], total);
     return position;
   }
