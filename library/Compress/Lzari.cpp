@@ -10,7 +10,10 @@
 #include "counts.h"
 #include "prefix.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -35,10 +38,25 @@ constexpr size_t kLookAheadSlack = 2;
 BYTE ring[kRingSize + kLongestMatch - 1];
 
 struct PositionModel {
+  static constexpr int kSpanBits = 4;
+  static constexpr int kSpans = (34000 >> kSpanBits) + 2;
   uint32_t cumulative[kRingSize + 1];
+  // The position found for the first value of each span of 16 scaled values,
+  // so that a search looks only between two neighbours.
+  uint16_t firstOfSpan[kSpans];
+
   PositionModel() {
     cumulative[kRingSize] = 0;
     for (uint32_t i = kRingSize; i >= 1; --i) cumulative[i - 1] = cumulative[i] + 10000 / (i + 200);
+    for (int span = 0; span < kSpans; ++span)
+      firstOfSpan[span] = static_cast<uint16_t>(
+          compress::firstAtMost(cumulative, 1, kRingSize, static_cast<uint32_t>(span) << kSpanBits));
+  }
+  /* The first index from 1 whose count is at most x. */
+  int search(uint32_t x) const {
+    const uint32_t span = x >> kSpanBits;
+    if (span + 1 >= kSpans) return compress::firstAtMost(cumulative, 1, kRingSize, x);
+    return compress::firstAtMost(cumulative, firstOfSpan[span + 1], firstOfSpan[span], x);
   }
 };
 const PositionModel positions;
@@ -72,17 +90,7 @@ struct SymbolModel {
     // Ranks are kept in order of falling frequency, so the equal run ending at
     // `rank` is found by halving rather than by a walk down it.
     const uint32_t current = frequency[rank];
-    int i = rank;
-    if (frequency[rank - 1] == current) {
-      int first = 1;
-      while (first < i) {
-        const int middle = (first + i) / 2;
-        if (frequency[middle] > current)
-          first = middle + 1;
-        else
-          i = middle;
-      }
-    }
+    const int i = frequency[rank - 1] == current ? compress::firstAtMost(frequency, 1, rank, current) : rank;
     if (i < rank) {
       const int lower = rankToChar[i];
       const int upper = rankToChar[rank];
@@ -105,29 +113,32 @@ struct Encoder {
 
   void putWithPending(unsigned bit) {
     out.putBit(bit);
-    for (; pending > 0; --pending) out.putBit(!bit);
+    const uint64_t opposite = bit ? 0 : ~uint64_t{0};
+    for (; pending > 32; pending -= 32) out.putBits(opposite, 32);
+    out.putBits(opposite, pending);
+    pending = 0;
   }
   /* Narrows to [upper, lower) of the cumulative counts over total. */
   void encode(uint32_t upper, uint32_t lower, uint32_t total) {
     const uint64_t range = high - low;
     high = low + static_cast<uint32_t>(range * upper / total);
     low += static_cast<uint32_t>(range * lower / total);
-    for (;;) {
-      if (high <= kQ2) {
-        putWithPending(0);
-      } else if (low >= kQ2) {
-        putWithPending(1);
-        low -= kQ2;
-        high -= kQ2;
-      } else if (low >= kQ1 && high <= kQ3) {
-        ++pending;
-        low -= kQ1;
-        high -= kQ1;
-      } else {
-        return;
-      }
-      low += low;
-      high += high;
+    // While low and high - 1 agree in their top bit (both halves below or
+    // both above the middle), that bit goes out and both double: the leading
+    // bits they share go out at once.
+    const uint32_t last = high - 1;
+    const int same = __builtin_clz(((low ^ last) << 15) | (1u << 14));
+    if (same > 0) {
+      putWithPending(low >> 16);
+      out.putBits((low >> (17 - same)) & ((1u << (same - 1)) - 1), static_cast<unsigned>(same - 1));
+      low = (low << same) & (kQ4 - 1);
+      high = (((last << same) | ((1u << same) - 1)) & (kQ4 - 1)) + 1;
+    }
+    // Then, while both sit in the middle half, the bit is put off.
+    while (low >= kQ1 && high <= kQ3) {
+      ++pending;
+      low = 2 * (low - kQ1);
+      high = 2 * (high - kQ1);
     }
   }
   void encodeCharacter(int character) {
@@ -145,9 +156,21 @@ struct Encoder {
   }
 };
 
+/* Eight bytes as a number that orders as the bytes do. */
+uint64_t orderedKey(const BYTE *at) {
+  uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return __builtin_bswap64(bytes);
+}
+
+/* Leading equal bytes of two 8-byte keys, 8 when they are equal. */
+int equalBytes(uint64_t a, uint64_t b) { return a == b ? 8 : __builtin_clzll(a ^ b) >> 3; }
+
 /* Binary search trees of ring positions, one per first byte. */
 struct MatchTrees {
-  int left[kRingSize + 1];
+  // The roots (one per first byte) follow the ring positions; they use only
+  // their right links, but the walk loads both.
+  int left[kRingSize + 257];
   int right[kRingSize + 257];
   int parent[kRingSize + 1];
   int matchLength;
@@ -157,31 +180,52 @@ struct MatchTrees {
     for (int i = kRingSize + 1; i <= kRingSize + 256; ++i) right[i] = kNone;
     for (int i = 0; i < kRingSize; ++i) parent[i] = kNone;
   }
+  /* Enters the string at r and finds its longest match (the nearest among
+     equals). The walk is one chain of dependent loads, so each step avoids
+     branches the data decides: bytes 1 to 16 are compared as two ordered
+     numbers, both links are loaded at once and the match is kept by selects. */
   void insert(int r) {
     const BYTE *key = &ring[r];
+    const uint64_t keyHigh = orderedKey(key + 1);
+    const uint64_t keyLow = orderedKey(key + 9);
+    const unsigned __int128 keyWhole = static_cast<unsigned __int128>(keyHigh) << 64 | keyLow;
     int p = kRingSize + 1 + key[0];
-    int comparison = 1;
+    bool larger = true;
     right[r] = left[r] = kNone;
-    matchLength = 0;
+    int length = 0;
+    int distanceOfBest = matchDistance;
     for (;;) {
-      int &link = comparison >= 0 ? right[p] : left[p];
-      if (link == kNone) {
-        link = r;
+      const int rightLink = right[p];
+      const int leftLink = left[p];
+      const int next = larger ? rightLink : leftLink;
+      if (next == kNone) {
+        (larger ? right[p] : left[p]) = r;
         parent[r] = p;
+        matchLength = length;
+        matchDistance = distanceOfBest;
         return;
       }
-      p = link;
-      const int i = compress::commonPrefix(key, ring + p, 1, kLongestMatch, comparison);
-      if (i > kThreshold) {
-        const int distance = (r - p) & kRingMask;
-        if (i > matchLength) {
-          matchDistance = distance;
-          if ((matchLength = i) >= kLongestMatch) break;
-        } else if (i == matchLength && distance < matchDistance) {
-          matchDistance = distance;
-        }
+      p = next;
+      const BYTE *test = ring + p;
+      const uint64_t testHigh = orderedKey(test + 1);
+      const uint64_t testLow = orderedKey(test + 9);
+      int i = keyHigh != testHigh ? 1 + equalBytes(keyHigh, testHigh) : 9 + equalBytes(keyLow, testLow);
+      larger = keyWhole > (static_cast<unsigned __int128>(testHigh) << 64 | testLow);
+      if (i == 17) {
+        int comparison;
+        i = compress::commonPrefix(key, test, 17, kLongestMatch, comparison);
+        larger = comparison >= 0;
       }
+      const int distance = (r - p) & kRingMask;
+      const bool counts = i > kThreshold;
+      const bool longer = counts & (i > length);
+      const bool nearer = counts & (i == length) & (distance < distanceOfBest);
+      distanceOfBest = longer | nearer ? distance : distanceOfBest;
+      length = longer ? i : length;
+      if (length >= kLongestMatch) break;
     }
+    matchLength = length;
+    matchDistance = distanceOfBest;
     parent[r] = parent[p];
     left[r] = left[p];
     right[r] = right[p];
@@ -291,18 +335,20 @@ struct Decoder {
   uint32_t high = kQ4;
   uint32_t value = 0;
 
-  /* The first index from 1 whose cumulative count is at most the scaled value. */
-  static int search(const uint32_t *cumulative, int last, uint32_t x) {
-    int i = 1;
-    int j = last;
-    while (i < j) {
-      const int k = (i + j) / 2;
-      if (cumulative[k] > x)
-        i = k + 1;
-      else
-        j = k;
+  /* The first rank whose cumulative count is at most the scaled value. Most
+     symbols coded are frequent ones, at the first ranks: sixteen of those are
+     compared at once before any halving. */
+  static int searchSymbols(uint32_t x) {
+    // Counts stay below 2^16, so a signed comparison with x held below 2^31 is exact.
+    const __m128i limit = _mm_set1_epi32(static_cast<int>(std::min<uint32_t>(x, INT32_MAX)));
+    int above = 0;
+    for (int i = 1; i <= 16; i += 4) {
+      const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(symbols.cumulative + i));
+      above +=
+          __builtin_popcount(static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(counts, limit)))));
     }
-    return i;
+    if (above < 16) return 1 + above;
+    return compress::firstAtMost(symbols.cumulative, 17, kSymbols, x);
   }
   uint32_t scaledValue(uint32_t total) const {
     const uint64_t range = high - low;
@@ -313,17 +359,14 @@ struct Decoder {
     high = low + static_cast<uint32_t>(range * upper / total);
     low += static_cast<uint32_t>(range * lower / total);
     for (;;) {
-      if (low >= kQ2) {
-        value -= kQ2;
-        low -= kQ2;
-        high -= kQ2;
-      } else if (low >= kQ1 && high <= kQ3) {
-        value -= kQ1;
-        low -= kQ1;
-        high -= kQ1;
-      } else if (high > kQ2) {
-        return;
-      }
+      // One step a bit; which half to drop is data, so it is picked without a branch.
+      const bool upperHalf = low >= kQ2;
+      const bool middleHalf = !upperHalf & (low >= kQ1) & (high <= kQ3);
+      if (!upperHalf & !middleHalf & (high > kQ2)) return;
+      const uint32_t offset = (upperHalf ? kQ2 : 0) | (middleHalf ? kQ1 : 0);
+      value -= offset;
+      low -= offset;
+      high -= offset;
       low += low;
       high += high;
       value = 2 * value + in.getBit();
@@ -331,7 +374,7 @@ struct Decoder {
   }
   int decodeCharacter() {
     const uint32_t total = symbols.cumulative[0];
-    const int rank = search(symbols.cumulative, kSymbols, scaledValue(total));
+    const int rank = searchSymbols(scaledValue(total));
     narrow(symbols.cumulative[rank - 1], symbols.cumulative[rank], total);
     const int character = symbols.rankToChar[rank];
     symbols.update(rank);
@@ -339,7 +382,7 @@ struct Decoder {
   }
   int decodePosition() {
     const uint32_t total = positions.cumulative[0];
-    const int position = search(positions.cumulative, kRingSize, scaledValue(total)) - 1;
+    const int position = positions.search(scaledValue(total)) - 1;
     narrow(positions.cumulative[position], positions.cumulative[position + 1], total);
     return position;
   }

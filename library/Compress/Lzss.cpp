@@ -8,9 +8,9 @@
    Matches are found in a binary search tree over the window positions. */
 #include "bitio.h"
 #include "bounded.h"
-#include "prefix.h"
 #include "repeat.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -25,10 +25,12 @@ constexpr int kRoot = kWindowSize;
 constexpr int kNone = 0;
 constexpr BYTE kSignature = 0x66;
 
+enum Side { kSmaller, kLarger };
+
+/* Positions fit 16 bits, which keeps the whole tree in the first-level cache. */
 struct Node {
-  int parent;
-  int smaller;
-  int larger;
+  uint16_t parent;
+  uint16_t child[2];  // by Side
 };
 
 /* The compressor mirrors the first look-ahead bytes past the end so that
@@ -47,70 +49,92 @@ void storeByte(int position, BYTE byte) {
    receives a parent here like any slot, and deleting position 0 later follows
    that link: match choices, and so the coded bytes, depend on it. */
 void contractNode(int oldNode, int newNode) {
-  int parent = tree[oldNode].parent;
-  tree[newNode].parent = parent;
-  if (tree[parent].larger == oldNode)
-    tree[parent].larger = newNode;
-  else
-    tree[parent].smaller = newNode;
+  const int parent = tree[oldNode].parent;
+  tree[newNode].parent = static_cast<uint16_t>(parent);
+  tree[parent].child[tree[parent].child[kLarger] == oldNode ? kLarger : kSmaller] = static_cast<uint16_t>(newNode);
   tree[oldNode].parent = kNone;
 }
 
 void replaceNode(int oldNode, int newNode) {
-  int parent = tree[oldNode].parent;
-  if (tree[parent].smaller == oldNode)
-    tree[parent].smaller = newNode;
-  else
-    tree[parent].larger = newNode;
+  const int parent = tree[oldNode].parent;
+  tree[parent].child[tree[parent].child[kSmaller] == oldNode ? kSmaller : kLarger] = static_cast<uint16_t>(newNode);
   tree[newNode] = tree[oldNode];
-  tree[tree[newNode].smaller].parent = newNode;
-  tree[tree[newNode].larger].parent = newNode;
+  tree[tree[newNode].child[kSmaller]].parent = static_cast<uint16_t>(newNode);
+  tree[tree[newNode].child[kLarger]].parent = static_cast<uint16_t>(newNode);
   tree[oldNode].parent = kNone;
 }
 
 int findNextNode(int node) {
-  int next = tree[node].smaller;
-  while (tree[next].larger != kNone) next = tree[next].larger;
+  int next = tree[node].child[kSmaller];
+  while (tree[next].child[kLarger] != kNone) next = tree[next].child[kLarger];
   return next;
 }
 
 void deleteString(int p) {
   if (tree[p].parent == kNone) return;
-  if (tree[p].larger == kNone) {
-    contractNode(p, tree[p].smaller);
-  } else if (tree[p].smaller == kNone) {
-    contractNode(p, tree[p].larger);
+  if (tree[p].child[kLarger] == kNone) {
+    contractNode(p, tree[p].child[kSmaller]);
+  } else if (tree[p].child[kSmaller] == kNone) {
+    contractNode(p, tree[p].child[kLarger]);
   } else {
-    int replacement = findNextNode(p);
+    const int replacement = findNextNode(p);
     deleteString(replacement);
     replaceNode(p, replacement);
   }
 }
 
+/* Eight bytes of the window as a number that orders as the bytes do. */
+uint64_t orderedKey(const BYTE *at) {
+  uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return __builtin_bswap64(bytes);
+}
+
+/* Leading equal bytes of two 8-byte keys, 8 when they are equal. */
+int equalBytes(uint64_t a, uint64_t b) { return a == b ? 8 : __builtin_clzll(a ^ b) >> 3; }
+
 /* Enters the string at p; the longest match found on the way (the last one
-   met among equals) goes to matchPosition. */
+   met among equals) goes to matchPosition. The walk down the tree is one
+   chain of dependent loads, so each step avoids branches the data decides:
+   both children are loaded while the strings are compared, sixteen bytes as
+   two ordered numbers, and the best match is kept by masks. */
 int insertString(int p, int &matchPosition) {
   if (p == 0) return 0;
-  int test = tree[kRoot].larger;
+  const BYTE *key = window + p;
+  const uint64_t keyHigh = orderedKey(key);
+  const uint64_t keyLow = orderedKey(key + 8);
+  const unsigned __int128 keyWhole = static_cast<unsigned __int128>(keyHigh) << 64 | keyLow;
+  int test = tree[kRoot].child[kLarger];
   int bestLength = 0;
+  int best = matchPosition;
   for (;;) {
-    int delta;
-    const int i = compress::commonPrefix(window + p, window + test, 0, kLookAhead, delta);
-    if (i >= bestLength) {
-      bestLength = i;
-      matchPosition = test;
+    const uint64_t testHigh = orderedKey(window + test);
+    const uint64_t testLow = orderedKey(window + test + 8);
+    int length = keyHigh != testHigh ? equalBytes(keyHigh, testHigh) : 8 + equalBytes(keyLow, testLow);
+    bool larger = keyWhole > (static_cast<unsigned __int128>(testHigh) << 64 | testLow);
+    if (length == 16) {
+      const int difference = key[16] - window[test + 16];
+      length = difference != 0 ? 16 : kLookAhead;
+      larger = difference >= 0;
     }
-    if (i >= kLookAhead) {
+    const int better = -static_cast<int>(length >= bestLength);
+    bestLength ^= (bestLength ^ length) & better;
+    best ^= (best ^ test) & better;
+    if (length >= kLookAhead) {
+      matchPosition = best;
       replaceNode(test, p);
       return bestLength;
     }
-    int &child = delta >= 0 ? tree[test].larger : tree[test].smaller;
-    if (child == kNone) {
-      child = p;
-      tree[p] = Node{test, kNone, kNone};
+    const int smaller = tree[test].child[kSmaller];
+    const int largerChild = tree[test].child[kLarger];
+    const int next = larger ? largerChild : smaller;
+    if (next == kNone) {
+      matchPosition = best;
+      tree[test].child[larger ? kLarger : kSmaller] = static_cast<uint16_t>(p);
+      tree[p] = Node{static_cast<uint16_t>(test), {kNone, kNone}};
       return bestLength;
     }
-    test = child;
+    test = next;
   }
 }
 
@@ -127,8 +151,8 @@ int VRXCompress_lzss(const BYTE *source, BYTE *dest, int len) {
   int lookAhead = 0;
   int nextInput = 0;
   while (lookAhead < kLookAhead && nextInput < len) storeByte(current + lookAhead++, source[nextInput++]);
-  tree[kRoot].larger = current;
-  tree[current] = Node{kRoot, kNone, kNone};
+  tree[kRoot].child[kLarger] = static_cast<uint16_t>(current);
+  tree[current] = Node{kRoot, {kNone, kNone}};
   int matchLength = 0;
   int matchPosition = 0;
 

@@ -1,5 +1,6 @@
 /* Cumulative counts of the arithmetic coders: coding a symbol adds one to
-   every count on one side of it, the hot loop of their models. */
+   every count on one side of it, the hot loop of their models, and decoding
+   one searches them. */
 #ifndef VRX_COMPRESS_COUNTS_H
 #define VRX_COMPRESS_COUNTS_H
 
@@ -20,6 +21,21 @@ inline void addOneToEach(uint32_t *counts, size_t count) {
     std::memcpy(counts + i, &four, sizeof four);
   }
   for (; i < count; ++i) ++counts[i];
+}
+
+/* The first index in [first, last) whose count is at most x, or last: a
+   halving search for counts that never rise with the index. Each step picks
+   its half without a branch, since the data decides it. */
+inline int firstAtMost(const uint32_t *counts, int first, int last, uint32_t x) {
+  int base = first;
+  int length = last - first;
+  while (length > 0) {
+    const int half = length / 2;
+    const bool above = counts[base + half] > x;
+    base = above ? base + half + 1 : base;
+    length = above ? length - half - 1 : half;
+  }
+  return base;
 }
 
 }  // namespace compress

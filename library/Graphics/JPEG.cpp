@@ -13,7 +13,7 @@
 #include <jpeglib.h>
 
 #include "../Image/Pixelblock.h"
-#include "Pack16.h"
+#include "PixelRows.h"
 
 namespace {
 
@@ -48,12 +48,12 @@ jpeg_error_mgr *errorManager(ErrorManager &manager) {
   return standard;
 }
 
-bool hasJfifMarker(const char *path) {
-  FILE *file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
+// Whether the "JFIF" marker starts within the file's first bytes; the file
+// is left at its start.
+bool hasJfifMarker(FILE *file) {
   char head[markerStarts + 3];
   const size_t got = std::fread(head, 1, sizeof head, file);
-  std::fclose(file);
+  std::rewind(file);
   for (size_t at = 0; at + 4 <= got; ++at)
     if (std::memcmp(head + at, "JFIF", 4) == 0) return true;
   return false;
@@ -97,10 +97,11 @@ WHANDLE *decode(FILE *file) {
   auto *room = static_cast<JSAMPLE *>(codec.mem->alloc_large(reinterpret_cast<j_common_ptr>(&codec), JPOOL_IMAGE,
                                                              static_cast<size_t>(width) * 4 + offBoundary));
   JSAMPROW rgbx = room + offBoundary;
+  const auto packRgbx = vrx::pixelRowKernels().packRgbx;
   while (codec.output_scanline < codec.output_height) {
     BYTE *out = bottom - stride * codec.output_scanline;
     jpeg_read_scanlines(&codec, &rgbx, 1);
-    vrx::packRgbxRow(rgbx, static_cast<size_t>(width), out);
+    packRgbx(rgbx, out, static_cast<size_t>(width));
   }
   jpeg_finish_decompress(&codec);
   jpeg_destroy_decompress(&codec);
@@ -140,11 +141,12 @@ bool encode(FILE *file, const WHANDLE *handle, int quality) {
 }  // namespace
 
 WHANDLE *VRXReadJPG(const char *path) {
-  // Only JFIF files are taken; an Exif file is refused without a word.
-  if (!hasJfifMarker(path)) return nullptr;
   FILE *file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    VRXWarningex(module, 142, "VRXReadJPG", "Can't open file", static_cast<int>(GetLastError()));
+  // Only JFIF files are taken; an Exif file, or one that cannot be opened, is
+  // refused without a word.
+  if (file == nullptr) return nullptr;
+  if (!hasJfifMarker(file)) {
+    std::fclose(file);
     return nullptr;
   }
   WHANDLE *handle = decode(file);

@@ -1,12 +1,15 @@
 // Pixel-run kernels: the plain forms one pixel at a time, the SSSE3 forms
-// eight (five for the swap) with byte shuffles, the AVX2 forms sixteen; each
-// vector form hands what is left to the next narrower one. A vector step may load a few bytes past its own pixels and store a few
+// eight (five for the swap) with byte shuffles, the AVX2 forms sixteen, and
+// the palette lookups in AVX-512 thirty-two by word permutes; each vector form
+// hands what is left to the next narrower one. A vector step may load a few bytes past its own pixels and store a few
 // junk bytes that the next step overwrites, so it runs only while more pixels
 // follow; in place, its stores stay behind the bytes it has loaded.
 #include "PixelRows.h"
 
 #include <immintrin.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace vrx {
@@ -25,6 +28,15 @@ void packBgrPlain(const BYTE *pixels, BYTE *words, size_t count) {
 void packRgbPlain(const BYTE *pixels, BYTE *words, size_t count) {
   for (size_t k = 0; k < count; ++k, pixels += 3, words += 2)
     storeWord(words, ((pixels[0] & 0xF8) << 7) | ((pixels[1] & 0xF8) << 2) | (pixels[2] >> 3));
+}
+
+void packRgbxPlain(const BYTE *pixels, BYTE *words, size_t count) {
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are read and words stored little-endian");
+  for (size_t k = 0; k < count; ++k) {
+    uint32_t pixel;
+    std::memcpy(&pixel, pixels + 4 * k, sizeof pixel);
+    storeWord(words + 2 * k, ((pixel << 7) & 0x7C00) | ((pixel >> 6) & 0x03E0) | ((pixel >> 19) & 0x1F));
+  }
 }
 
 void packGreyPlain(const BYTE *pixels, BYTE *words, size_t count) {
@@ -51,7 +63,20 @@ void swapRedBluePlain(BYTE *pixels, size_t count) {
   }
 }
 
-constexpr PixelRowKernels kPlain = {packBgrPlain, packRgbPlain, packGreyPlain, unpackBgrPlain, swapRedBluePlain};
+void lookupWordsPlain(const BYTE *indices, const WORD *table, BYTE *words, size_t count) {
+  for (size_t k = 0; k < count; ++k) storeWord(words + 2 * k, table[indices[k]]);
+}
+
+void lookupNibbleWordsPlain(const BYTE *pairs, const WORD *table, BYTE *words, size_t count) {
+  // Both words of each byte value at once.
+  uint32_t both[256];
+  for (unsigned byte = 0; byte < 256; ++byte) both[byte] = table[byte >> 4] | uint32_t{table[byte & 0x0F]} << 16;
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are stored little-endian");
+  for (size_t k = 0; k < count; ++k) std::memcpy(words + 4 * k, &both[pairs[k]], 4);
+}
+
+constexpr PixelRowKernels kPlain = {packBgrPlain,   packRgbPlain,     packRgbxPlain,    packGreyPlain,
+                                    unpackBgrPlain, swapRedBluePlain, lookupWordsPlain, lookupNibbleWordsPlain};
 
 // Inlined into the AVX2 forms, so that there the same instructions come in
 // their AVX encoding: mixing in the older encoding after 256-bit work makes
@@ -155,7 +180,8 @@ VECTOR void swapRedBlueVector(BYTE *pixels, size_t count) {
 
 #undef VECTOR
 
-constexpr PixelRowKernels kSsse3 = {packBgrVector, packRgbVector, packGreyVector, unpackBgrVector, swapRedBlueVector};
+constexpr PixelRowKernels kSsse3 = {packBgrVector,   packRgbVector,     packRgbxPlain,    packGreyVector,
+                                    unpackBgrVector, swapRedBlueVector, lookupWordsPlain, lookupNibbleWordsPlain};
 
 #define WIDE __attribute__((target("avx2")))
 
@@ -194,6 +220,24 @@ WIDE void packWide(const BYTE *pixels, BYTE *words, size_t count) {
 
 WIDE void packBgrWide(const BYTE *pixels, BYTE *words, size_t count) { packWide<false>(pixels, words, count); }
 WIDE void packRgbWide(const BYTE *pixels, BYTE *words, size_t count) { packWide<true>(pixels, words, count); }
+
+WIDE void packRgbxWide(const BYTE *pixels, BYTE *words, size_t count) {
+  size_t done = 0;
+  for (; done + 16 <= count; done += 16) {
+    __m256i packed[2];
+    for (int half = 0; half < 2; ++half) {
+      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pixels + 4 * done + 32 * half));
+      packed[half] =
+          _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(_mm256_slli_epi32(p, 7), _mm256_set1_epi32(0x7C00)),
+                                          _mm256_and_si256(_mm256_srli_epi32(p, 6), _mm256_set1_epi32(0x03E0))),
+                          _mm256_and_si256(_mm256_srli_epi32(p, 19), _mm256_set1_epi32(0x1F)));
+    }
+    // In place, both loads come before the store, which stays behind them.
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(words + 2 * done),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi32(packed[0], packed[1]), kQuartersInOrder));
+  }
+  packRgbxPlain(pixels + 4 * done, words + 2 * done, count - done);
+}
 
 WIDE void packGreyWide(const BYTE *pixels, BYTE *words, size_t count) {
   const __m256i outer =
@@ -246,9 +290,55 @@ WIDE void unpackBgrWide(const BYTE *words, BYTE *pixels, size_t count) {
 // The swap is bound by memory already: only its encoding changes.
 WIDE void swapRedBlueWide(BYTE *pixels, size_t count) { swapRedBlueVector(pixels, count); }
 
-constexpr PixelRowKernels kAvx2 = {packBgrWide, packRgbWide, packGreyWide, unpackBgrWide, swapRedBlueWide};
+constexpr PixelRowKernels kAvx2 = {packBgrWide,   packRgbWide,     packRgbxWide,     packGreyWide,
+                                   unpackBgrWide, swapRedBlueWide, lookupWordsPlain, lookupNibbleWordsPlain};
 
 #undef WIDE
+
+// Table lookups by word permutes: a register holds 32 words, two of them the
+// 64 one permute picks from.
+#define WIDEST __attribute__((target("avx2,avx512f,avx512bw")))
+// Some AVX-512 forms in GCC's headers start from a deliberately undefined
+// register, which its flow analysis takes for an uninitialised value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+WIDEST void lookupWordsWidest(const BYTE *indices, const WORD *table, BYTE *words, size_t count) {
+  __m512i quarters[8];
+  for (int i = 0; i < 8; ++i) quarters[i] = _mm512_loadu_si512(table + 32 * i);
+  size_t done = 0;
+  for (; done + 32 <= count; done += 32) {
+    const __m512i index = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(indices + done)));
+    // Bits 0-5 pick within each 64 words, bits 6 and 7 which 64.
+    __m512i picked[4];
+    for (int i = 0; i < 4; ++i) picked[i] = _mm512_permutex2var_epi16(quarters[2 * i], index, quarters[2 * i + 1]);
+    const __mmask32 bit6 = _mm512_test_epi16_mask(index, _mm512_set1_epi16(0x40));
+    const __mmask32 bit7 = _mm512_test_epi16_mask(index, _mm512_set1_epi16(0x80));
+    const __m512i low = _mm512_mask_blend_epi16(bit6, picked[0], picked[1]);
+    const __m512i high = _mm512_mask_blend_epi16(bit6, picked[2], picked[3]);
+    _mm512_storeu_si512(words + 2 * done, _mm512_mask_blend_epi16(bit7, low, high));
+  }
+  lookupWordsPlain(indices + done, table, words + 2 * done, count - done);
+}
+
+WIDEST void lookupNibbleWordsWidest(const BYTE *pairs, const WORD *table, BYTE *words, size_t count) {
+  const __m512i sixteen = _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(table)));
+  size_t done = 0;
+  for (; done + 16 <= count; done += 16) {
+    // Each byte to a 32-bit lane whose low word is its high four bits, the first pixel.
+    const __m512i bytes = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(pairs + done)));
+    const __m512i index = _mm512_or_si512(_mm512_srli_epi32(bytes, 4),
+                                          _mm512_slli_epi32(_mm512_and_si512(bytes, _mm512_set1_epi32(0x0F)), 16));
+    _mm512_storeu_si512(words + 4 * done, _mm512_permutexvar_epi16(index, sixteen));
+  }
+  lookupNibbleWordsPlain(pairs + done, table, words + 4 * done, count - done);
+}
+
+constexpr PixelRowKernels kAvx512 = {packBgrWide,   packRgbWide,     packRgbxWide,      packGreyWide,
+                                     unpackBgrWide, swapRedBlueWide, lookupWordsWidest, lookupNibbleWordsWidest};
+
+#pragma GCC diagnostic pop
+#undef WIDEST
 
 }  // namespace
 
@@ -257,13 +347,17 @@ const PixelRowKernels *pixelRowKernelsAt(PixelRowLevel level) {
     case PixelRowLevel::plain: return &kPlain;
     case PixelRowLevel::ssse3: return __builtin_cpu_supports("ssse3") ? &kSsse3 : nullptr;
     case PixelRowLevel::avx2: return __builtin_cpu_supports("avx2") ? &kAvx2 : nullptr;
+    case PixelRowLevel::avx512:
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                 ? &kAvx512
+                 : nullptr;
   }
   return nullptr;
 }
 
 const PixelRowKernels &pixelRowKernels() {
   static const PixelRowKernels &chosen = [] {
-    for (PixelRowLevel level : {PixelRowLevel::avx2, PixelRowLevel::ssse3})
+    for (PixelRowLevel level : {PixelRowLevel::avx512, PixelRowLevel::avx2, PixelRowLevel::ssse3})
       if (const PixelRowKernels *kernels = pixelRowKernelsAt(level)) return std::cref(*kernels);
     return std::cref(kPlain);
   }();

@@ -66,8 +66,14 @@ constexpr std::array<std::array<BYTE, 16>, 256> eightPixelsOfEachByte() {
   return table;
 }
 
-// A 16-bit result block with its spare row; the input goes.
-BYTE *newWordBlock(int64_t pixels, int width) { return vrx::allocatePixels((pixels + width) * 2, true); }
+// A 16-bit result block with its spare row, zero from pixel `converted` on:
+// the conversion writes the pixels before it.
+BYTE *newWordBlock(int64_t pixels, int width, int64_t converted) {
+  const int64_t bytes = (pixels + width) * 2;
+  BYTE *block = vrx::allocatePixels(bytes, false);
+  if (block != nullptr) std::memset(block + converted * 2, 0, static_cast<size_t>(bytes - converted * 2));
+  return block;
+}
 
 BYTE *shrinkTo(BYTE *block, int64_t bytes) {
   HGLOBAL moved = GlobalReAlloc(block, static_cast<SIZE_T>(bytes ? bytes : 1), GMEM_MOVEABLE);
@@ -122,7 +128,7 @@ BYTE *VRXConvertBitmap16To24(BYTE *block, int width, int height) {
 BYTE *VRXConvertBitmap1To16(BYTE *block, int width, int height) {
   const int64_t pixels = begin({"VRXConvertBitmap1To16", 263, "VRXConvertBitmap1to16", 283}, block, width, height, 2);
   if (pixels < 0) return nullptr;
-  BYTE *result = newWordBlock(pixels, width);
+  BYTE *result = newWordBlock(pixels, width, pixels / 8 * 8);
   if (result == nullptr) return nullptr;
   static constexpr auto eightPixels = eightPixelsOfEachByte();
   for (int64_t k = 0; k < pixels / 8; ++k) std::memcpy(result + 16 * k, eightPixels[block[k]].data(), 16);
@@ -134,12 +140,9 @@ BYTE *VRXConvertBitmap4To16(BYTE *block, int width, int height, BYTE *palette) {
   const int64_t pixels = begin({"VRXConvertBitmap4To16", 311, "VRXConvertBitmap4to16", 337}, block, width, height, 8);
   if (pixels < 0) return nullptr;
   const auto packed = packedPalette(palette, 16);
-  BYTE *result = newWordBlock(pixels, width);
+  BYTE *result = newWordBlock(pixels, width, pixels / 2 * 2);
   if (result == nullptr) return nullptr;
-  // Both pixels of each byte value at once.
-  std::array<uint32_t, 256> pairs;
-  for (unsigned byte = 0; byte < 256; ++byte) pairs[byte] = packed[byte >> 4] | uint32_t{packed[byte & 0x0F]} << 16;
-  for (int64_t k = 0; k < pixels / 2; ++k) std::memcpy(result + 4 * k, &pairs[block[k]], 4);
+  vrx::pixelRowKernels().lookupNibbleWords(block, packed.data(), result, static_cast<size_t>(pixels / 2));
   vrx::releasePixels(block);
   return result;
 }
@@ -148,9 +151,9 @@ BYTE *VRXConvertBitmap8To16(BYTE *block, int width, int height, BYTE *palette) {
   const int64_t pixels = begin({"VRXConvertBitmap8To16", 367, "VRXConvertBitmap8to16", 385}, block, width, height, 16);
   if (pixels < 0) return nullptr;
   const auto packed = packedPalette(palette, 256);
-  BYTE *result = newWordBlock(pixels, width);
+  BYTE *result = newWordBlock(pixels, width, pixels);
   if (result == nullptr) return nullptr;
-  for (int64_t k = 0; k < pixels; ++k) std::memcpy(result + 2 * k, &packed[block[k]], 2);
+  vrx::pixelRowKernels().lookupWords(block, packed.data(), result, static_cast<size_t>(pixels));
   vrx::releasePixels(block);
   return result;
 }
@@ -160,7 +163,7 @@ BYTE *VRXConvertBitmap24To16GREY(BYTE *block, int width, int height, BYTE *palet
       begin({"VRXConvertBitmap24To16GREY", 413, "VRXConvertBitmap24to16GREY", 436}, block, width, height, 48);
   if (pixels < 0) return nullptr;
   for (int i = 0; i < 256; ++i) std::memset(palette + 3 * i, i, 3);
-  BYTE *result = newWordBlock(pixels, width);
+  BYTE *result = newWordBlock(pixels, width, pixels);
   if (result == nullptr) return nullptr;
   vrx::pixelRowKernels().packGrey(block, result, static_cast<size_t>(pixels));
   vrx::releasePixels(block);

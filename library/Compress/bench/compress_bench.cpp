@@ -185,6 +185,39 @@ void expandWith(benchmark::State &state, const Method &method, const Input &inpu
   state.counters["x_inflate"] = inflate / testsupport::cpuSecondsPerCall(call);
 }
 
+// What a call costs beyond its bytes: a 64 KiB call is timed against the
+// whole MiB of the same text per byte, in the same run; setup_share is the
+// part of the small call that the large one does not pay per byte (setup
+// of tables, models and windows).
+void setupShare(benchmark::State &state, const Method &method, bool expanding) {
+  constexpr size_t kSmall = 64 * 1024;
+  const Bytes &large = inputs().front().bytes;
+  const Bytes small(large.begin(), large.begin() + kSmall);
+  const auto packedFrom = [&](const Bytes &bytes) {
+    Bytes packed(bytes.size() * 2 + 64);
+    packed.resize(static_cast<size_t>(method.compress(bytes.data(), packed.data(), static_cast<int>(bytes.size()))));
+    return packed;
+  };
+  const Bytes smallPacked = packedFrom(small);
+  const Bytes largePacked = packedFrom(large);
+  Bytes out(large.size() * 2 + 64);
+  const auto callOn = [&](const Bytes &bytes, const Bytes &packed) {
+    return [&, expanding] {
+      if (expanding)
+        method.expand(packed.data(), out.data(), static_cast<int>(bytes.size()));
+      else
+        method.compress(bytes.data(), out.data(), static_cast<int>(bytes.size()));
+      benchmark::ClobberMemory();
+    };
+  };
+  const auto smallCall = callOn(small, smallPacked);
+  for (auto _ : state) smallCall();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSmall));
+  const double smallPerByte = testsupport::cpuSecondsPerCall(smallCall) / kSmall;
+  const double largePerByte = testsupport::cpuSecondsPerCall(callOn(large, largePacked)) / large.size();
+  state.counters["setup_share"] = std::max(0.0, 1.0 - largePerByte / smallPerByte);
+}
+
 void zlibCompress(benchmark::State &state, int level, const Input &input) {
   if (zlib().compress2 == nullptr) return state.SkipWithError("libz.so.1 not found");
   Bytes out(input.bytes.size() * 2 + 64);
@@ -221,6 +254,12 @@ void copyWithMemcpy(benchmark::State &state, const Input &input) {
 }
 
 const bool registered = [] {
+  for (const Method &method : kMethods)
+    for (const bool expanding : {false, true})
+      benchmark::RegisterBenchmark(
+          (std::string("setup/") + method.name + (expanding ? "/expand" : "/compress") + "/64KiB").c_str(), setupShare,
+          method, expanding)
+          ->Unit(benchmark::kMicrosecond);
   for (const Input &input : inputs()) {
     const std::string suffix = std::string("/") + input.name;
     for (const Method &method : kMethods) {

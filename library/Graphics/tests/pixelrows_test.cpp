@@ -58,8 +58,10 @@ std::vector<size_t> lengths() {
 
 std::vector<std::pair<std::string, const vrx::PixelRowKernels *>> kernelSets() {
   std::vector<std::pair<std::string, const vrx::PixelRowKernels *>> sets;
-  const std::pair<const char *, vrx::PixelRowLevel> levels[] = {
-      {"plain", vrx::PixelRowLevel::plain}, {"ssse3", vrx::PixelRowLevel::ssse3}, {"avx2", vrx::PixelRowLevel::avx2}};
+  const std::pair<const char *, vrx::PixelRowLevel> levels[] = {{"plain", vrx::PixelRowLevel::plain},
+                                                                {"ssse3", vrx::PixelRowLevel::ssse3},
+                                                                {"avx2", vrx::PixelRowLevel::avx2},
+                                                                {"avx512", vrx::PixelRowLevel::avx512}};
   for (const auto &[name, level] : levels)
     if (const vrx::PixelRowKernels *kernels = vrx::pixelRowKernelsAt(level)) sets.emplace_back(name, kernels);
   return sets;
@@ -95,6 +97,25 @@ TEST(PixelRowKernels, PackAsOnePixelAtATime) {
       }
 }
 
+TEST(PixelRowKernels, PackFourBytePixelsAsOnePixelAtATime) {
+  std::mt19937 engine(9);
+  for (const auto &[setName, kernels] : kernelSets())
+    for (size_t count : lengths()) {
+      SCOPED_TRACE(setName + " of " + std::to_string(count));
+      const Bytes pixels = randomBytes(4 * count, engine);
+      Bytes expected;
+      for (size_t at = 0; at < pixels.size(); at += 4)
+        putWord(expected, five(pixels[at]) << 10 | five(pixels[at + 1]) << 5 | five(pixels[at + 2]));
+      Bytes beside(2 * count + 16, 0x5A);
+      kernels->packRgbx(pixels.data(), beside.data(), count);
+      EXPECT_EQ(Bytes(beside.begin(), beside.begin() + 2 * count), expected);
+      EXPECT_EQ(Bytes(beside.begin() + 2 * count, beside.end()), Bytes(16, 0x5A));
+      Bytes inPlace = pixels;
+      kernels->packRgbx(inPlace.data(), inPlace.data(), count);
+      EXPECT_EQ(Bytes(inPlace.begin(), inPlace.begin() + 2 * count), expected);
+    }
+}
+
 TEST(PixelRowKernels, UnpackAndSwapAsOnePixelAtATime) {
   std::mt19937 engine(6);
   for (const auto &[setName, kernels] : kernelSets())
@@ -116,6 +137,30 @@ TEST(PixelRowKernels, UnpackAndSwapAsOnePixelAtATime) {
       for (size_t k = 0; k < count; ++k) std::swap(swappedExpected[3 * k], swappedExpected[3 * k + 2]);
       kernels->swapRedBlue(swapped.data(), count);
       EXPECT_EQ(swapped, swappedExpected);
+    }
+}
+
+TEST(PixelRowKernels, LookUpAsOnePixelAtATime) {
+  std::mt19937 engine(8);
+  WORD table[256];
+  for (WORD &word : table) word = static_cast<WORD>(engine());
+  for (const auto &[setName, kernels] : kernelSets())
+    for (size_t count : lengths()) {
+      SCOPED_TRACE(setName + " of " + std::to_string(count));
+      const Bytes indices = randomBytes(count, engine);
+      Bytes expected;
+      for (BYTE index : indices) putWord(expected, table[index]);
+      Bytes words(2 * count + 16, 0x5A);
+      kernels->lookupWords(indices.data(), table, words.data(), count);
+      EXPECT_EQ(Bytes(words.begin(), words.begin() + 2 * count), expected);
+      EXPECT_EQ(Bytes(words.begin() + 2 * count, words.end()), Bytes(16, 0x5A));
+
+      Bytes expectedPairs;
+      for (BYTE pair : indices) putWord(expectedPairs, table[pair >> 4]), putWord(expectedPairs, table[pair & 0x0F]);
+      Bytes pairWords(4 * count + 16, 0x5A);
+      kernels->lookupNibbleWords(indices.data(), table, pairWords.data(), count);
+      EXPECT_EQ(Bytes(pairWords.begin(), pairWords.begin() + 4 * count), expectedPairs);
+      EXPECT_EQ(Bytes(pairWords.begin() + 4 * count, pairWords.end()), Bytes(16, 0x5A));
     }
 }
 
@@ -154,6 +199,35 @@ TEST(PaletteConversions, GiveEachPixelItsPaletteWord) {
       EXPECT_EQ(Bytes(result, result + 2 * width), expected);
       GlobalFree(result);
     }
+  }
+}
+
+// Pixels the depth cannot fill (the last of an odd width at four bits, those
+// past the last whole byte at one bit) and the spare row come out black.
+TEST(PaletteConversions, LeaveUnfilledPixelsAndTheSpareRowBlack) {
+  BYTE palette[768];
+  std::memset(palette, 0xFF, sizeof palette);
+  const int width = 13, height = 3;
+  const struct {
+    int bits;
+    int filled;  // pixels the input covers
+    BYTE *(*convert)(BYTE *, int, int, BYTE *);
+  } depths[] = {
+      {1, 32, [](BYTE *block, int w, int h, BYTE *) { return VRXConvertBitmap1To16(block, w, h); }},
+      {4, 38, [](BYTE *block, int w, int h, BYTE *p) { return VRXConvertBitmap4To16(block, w, h, p); }},
+      {8, 39, [](BYTE *block, int w, int h, BYTE *p) { return VRXConvertBitmap8To16(block, w, h, p); }},
+  };
+  for (const auto &depth : depths) {
+    SCOPED_TRACE(std::to_string(depth.bits) + " bits");
+    const size_t inputBytes = static_cast<size_t>(width * height * depth.bits / 8);
+    auto *block = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, inputBytes));
+    std::memset(block, 0xFF, inputBytes);
+    BYTE *result = depth.convert(block, width, height, palette);
+    ASSERT_NE(result, nullptr);
+    const size_t filled = 2 * static_cast<size_t>(depth.filled), all = 2 * static_cast<size_t>(width * (height + 1));
+    EXPECT_NE(Bytes(result, result + filled), Bytes(filled, 0));
+    EXPECT_EQ(Bytes(result + filled, result + all), Bytes(all - filled, 0));
+    GlobalFree(result);
   }
 }
 
