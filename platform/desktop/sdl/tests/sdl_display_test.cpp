@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <sys/wait.h>
 
 #include <testsupport/files.h>
 
@@ -212,6 +215,43 @@ TEST_F(SdlDisplay, AMenuItemIsChosenWithTheMouse) {
   ASSERT_TRUE(clickAt({items.left + 20, items.top + (items.bottom - items.top) * 3 / 4}));
   EXPECT_TRUE(pumpUntil([] { return chosenCommand == 201; })) << "chose " << chosenCommand;
   DestroyWindow(frame);
+}
+
+// The server goes away under a shown dialog while the program goes on
+// drawing and opening windows. Run in a process of its own by the test below.
+TEST(SdlDisplayLost, TheLayerGoesOnHeadless) {
+  if (std::getenv("SDLTEST_LOSE_SERVER") == nullptr) GTEST_SKIP() << "run by LosingTheServerNeverHangs";
+  ASSERT_TRUE(server != nullptr && server->running());
+  Dialog dialog = openGreeting();
+  ASSERT_FALSE(xWindowNamed("Greeting").empty());
+  server->stop();
+  for (int step = 0; step < 50; ++step) {
+    SetDlgItemTextA(dialog.get(), 100, std::to_string(step).c_str());
+    SetWindowPos(dialog.get(), nullptr, 100 + step, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    UpdateWindow(dialog.get());
+    pumpUntil([] { return false; }, dialog.get(), 10);
+  }
+  Dialog second = openGreeting();
+  ASSERT_NE(second.get(), nullptr);
+  char text[16] = "";
+  GetDlgItemTextA(dialog.get(), 100, text, sizeof text);
+  EXPECT_STREQ(text, "49");
+}
+
+TEST_F(SdlDisplay, LosingTheServerNeverHangs) {
+  testsupport::TempDir folder;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string command = "SDLTEST_LOSE_SERVER=1 timeout -k 5 30 '" + self +
+                              "' --gtest_filter='SdlDisplayLost.*' > '" + folder.file("out") + "' 2> '" +
+                              folder.file("err") + "'";
+  const int status = std::system(command.c_str());
+  const std::string errors = testsupport::readFile(folder.file("err"));
+  ASSERT_TRUE(WIFEXITED(status)) << errors;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "124 is a hang\n" << testsupport::readFile(folder.file("out")) << errors;
+  const std::string line = "WINLAYER_DISPLAY: the display went away; running headless\n";
+  const size_t first = errors.find(line);
+  EXPECT_NE(first, std::string::npos) << errors;
+  EXPECT_EQ(errors.find(line, first + 1), std::string::npos) << "said more than once:\n" << errors;
 }
 
 }  // namespace

@@ -57,10 +57,11 @@ XServer::XServer(int width, int height) {
   if (pid_ > 0) setenv("DISPLAY", (":" + number).c_str(), 1);
 }
 
-XServer::~XServer() {
+void XServer::stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 int run(const std::vector<std::string> &arguments) {

@@ -16,8 +16,10 @@ class XServer {
   // Starts Xvfb with a screen of this size and sets DISPLAY; running() tells
   // whether it came up.
   XServer(int width, int height);
-  ~XServer();
+  ~XServer() { stop(); }
   bool running() const { return pid_ > 0; }
+  // Ends the server, as when a person's desktop session ends.
+  void stop();
 
  private:
   int pid_ = -1;
