@@ -54,12 +54,15 @@ bool pumpUntil(const std::function<bool()> &done, HWND dialog = nullptr, int mil
   return false;
 }
 
+int colourChanges = 0;  // CBN_SELCHANGE of the colour combo box
+
 INT_PTR CALLBACK greetingProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
     for (const char *colour : {"Red", "Green", "Blue"})
       SendDlgItemMessageA(dialog, 101, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(colour));
     return TRUE;
   }
+  if (message == WM_COMMAND && LOWORD(wParam) == 101 && HIWORD(wParam) == CBN_SELCHANGE) ++colourChanges;
   if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
     EndDialog(dialog, LOWORD(wParam));
     return TRUE;
@@ -215,6 +218,31 @@ TEST_F(SdlDisplay, AMenuItemIsChosenWithTheMouse) {
   ASSERT_TRUE(clickAt({items.left + 20, items.top + (items.bottom - items.top) * 3 / 4}));
   EXPECT_TRUE(pumpUntil([] { return chosenCommand == 201; })) << "chose " << chosenCommand;
   DestroyWindow(frame);
+}
+
+TEST_F(SdlDisplay, AComboBoxListDropsAndAChoiceIsTakenWithTheMouse) {
+  Dialog dialog = openGreeting();
+  ASSERT_FALSE(xWindowNamed("Greeting").empty());
+  HWND combo = GetDlgItem(dialog.get(), 101);
+  RECT field;
+  GetWindowRect(combo, &field);
+  ASSERT_TRUE(clickAt({field.right - 6, (field.top + field.bottom) / 2}));
+  ASSERT_TRUE(pumpUntil([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, dialog.get()))
+      << "the list did not drop down";
+  ASSERT_TRUE(xShowsWindows(2)) << "the list never appeared on the X screen";
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+  RECT list;
+  GetWindowRect(info.hwndList, &list);
+  const int row = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+  colourChanges = 0;
+  // "Green", the second entry.
+  ASSERT_TRUE(clickAt({list.left + 10, list.top + 1 + row * 3 / 2}));
+  EXPECT_TRUE(pumpUntil([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) == 1; }, dialog.get()))
+      << "chose " << SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  EXPECT_EQ(colourChanges, 1);
+  EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), 0) << "the list stayed down";
 }
 
 // The server goes away under a shown dialog while the program goes on
