@@ -88,9 +88,9 @@ HWND topWindow(const char *className, WNDPROC procedure, RECT place) {
   windowClass.hInstance = GetModuleHandleA(nullptr);
   windowClass.lpszClassName = className;
   RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(0, className, className, WS_POPUP | WS_VISIBLE, place.left, place.top,
-                                place.right - place.left, place.bottom - place.top, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+  HWND window =
+      CreateWindowExA(0, className, className, WS_POPUP | WS_VISIBLE, place.left, place.top, place.right - place.left,
+                      place.bottom - place.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   UpdateWindow(window);
   pump();
   return window;
