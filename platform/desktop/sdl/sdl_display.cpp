@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include <winlayer/ansi_code_page.h>
+
 #include "../drivers.h"
 #include "sdl_input.h"
 #include "x_link.h"
@@ -142,7 +144,7 @@ void applyChanges(State &shared) {
     if (shown.created && shown.visible) {
       shown.created = false;
       shown.moved = false;
-      shown.window = SDL_CreateWindow(utf8FromAnsi(shown.title).c_str(), shown.place.left, shown.place.top, width,
+      shown.window = SDL_CreateWindow(text::utf8FromAnsi(shown.title).c_str(), shown.place.left, shown.place.top, width,
                                       height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
       if (shown.window != nullptr) shared.windowIds[SDL_GetWindowID(shown.window)] = it->first;
     }
@@ -152,7 +154,7 @@ void applyChanges(State &shared) {
     }
     if (shown.titleChanged) {
       shown.titleChanged = false;
-      SDL_SetWindowTitle(shown.window, utf8FromAnsi(shown.title).c_str());
+      SDL_SetWindowTitle(shown.window, text::utf8FromAnsi(shown.title).c_str());
     }
     if (shown.moved) {
       shown.moved = false;
