@@ -14,7 +14,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_stri
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # A short run of every fuzz target keeps them building and catches shallow faults.
 VRX_SKIP_SETUP=1 ./fuzz.sh 3
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE display "$@"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 # Every suite that starts a thread runs again under ThreadSanitizer; any report fails the run.
 tsan=build/tsan
 threaded=(platform_user32_tests platform_wininet_tests platform_winmm_tests platform_kernel32_tests

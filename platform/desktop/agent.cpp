@@ -1,9 +1,11 @@
 // The headless user agent: scripted answers, default buttons and the
 // transcript of what a person would have seen.
 #include <winlayer/agent.h>
+#include <winlayer/display.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -124,6 +126,8 @@ int answerMessageBox(const MessageBoxRequest &request) {
       answer = 0;
     }
   }
+  // On a real display, with nothing queued or scripted, the person at it answers.
+  if (answer == 0 && !handler && std::strcmp(desktop::display().name, "headless") != 0) return 0;
   if (answer == 0) answer = handler ? handler(request) : defaultMessageBoxAnswer(request.type);
   record({"MessageBox", request.caption, request.text, answerName(answer)});
   return answer;

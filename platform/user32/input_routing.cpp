@@ -71,6 +71,14 @@ bool isDoubleClick(HWND target, const desktop::InputEvent &event, LastPress &las
   return twice && wanted;
 }
 
+// Whether a click activates the window: a dropped list, for one, leaves its
+// dialog active, or the list would close under the click.
+bool takesActivation(HWND top) {
+  const LRESULT activation =
+      callProcedure(top, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+  return activation != MA_NOACTIVATE && activation != MA_NOACTIVATEANDEAT;
+}
+
 void routeWheel(const desktop::InputEvent &event, HWND top) {
   if (!topLevelAcceptsInput(top)) return;
   HWND focus = GetFocus();
@@ -93,10 +101,7 @@ void routeMouse(const desktop::InputEvent &event, HWND top) {
   if (down) {
     if (menuTakesClick(target)) return;
     closeDropDownsOutside(target);
-    const LRESULT activation =
-        callProcedure(top, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
-    if (activation != MA_NOACTIVATE && activation != MA_NOACTIVATEANDEAT && activeOfThread() != top)
-      SetActiveWindow(top);
+    if (takesActivation(top) && activeOfThread() != top) SetActiveWindow(top);
   }
   const LPARAM onScreen = MAKELPARAM(event.point.x, event.point.y);
   RECT client{};
@@ -169,7 +174,9 @@ void routeInput(const desktop::InputEvent &event) {
       if (topLevelAcceptsInput(top)) PostMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
     case desktop::InputKind::Activate:
-      if (topLevelAcceptsInput(top)) SetActiveWindow(top);
+      // A desktop without a window manager gives the focus to each window it
+      // shows, a dropped list too: that stays as inactive as under a click.
+      if (topLevelAcceptsInput(top) && takesActivation(top)) SetActiveWindow(top);
       break;
     case desktop::InputKind::Wheel: routeWheel(event, top); break;
   }

@@ -130,6 +130,7 @@ INT_PTR CALLBACK BoxProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     case kAnswerNow: {
       // The box is on screen: the person answers.
       box->answer = agent::answerMessageBox(box->request);
+      if (box->answer == 0) return TRUE;  // the person at the display answers
       HWND button = GetDlgItem(dialog, box->answer);
       if (button != nullptr) agent::click(button);
       if (IsWindow(dialog)) EndDialog(dialog, box->answer);

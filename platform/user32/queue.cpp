@@ -161,18 +161,19 @@ bool fetchTimer(ThreadQueue &queue, MSG *message, HWND filter, UINT first, UINT 
   return false;
 }
 
-// Turns the display's input for this thread into messages.
-void routeQueuedInput(ThreadQueue &queue) {
-  for (;;) {
-    desktop::InputEvent event;
-    {
-      std::lock_guard<std::mutex> lock(queueMutex);
-      if (queue.input.empty()) return;
-      event = queue.input.front();
-      queue.input.pop_front();
-    }
-    routeInput(event);
+// Turns the display's next input event for this thread into messages; false
+// when there is none. One at a time, once what was posted before is taken: a
+// window that captures the mouse on a press gets the release that follows.
+bool routeNextInput(ThreadQueue &queue) {
+  desktop::InputEvent event;
+  {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    if (queue.input.empty()) return false;
+    event = queue.input.front();
+    queue.input.pop_front();
   }
+  routeInput(event);
+  return true;
 }
 
 // One message for the caller, or false when none is there and `wait` is false.
@@ -180,7 +181,6 @@ bool fetchMessage(MSG *message, HWND filter, UINT first, UINT last, bool remove,
   auto queue = ownQueue();
   for (;;) {
     serveSentMessages();
-    routeQueuedInput(*queue);
     {
       std::lock_guard<std::mutex> lock(queueMutex);
       auto &posted = queue->posted;
@@ -201,6 +201,7 @@ bool fetchMessage(MSG *message, HWND filter, UINT first, UINT last, bool remove,
         return true;
       }
     }
+    if (routeNextInput(*queue)) continue;
     if (messageMatches(WM_PAINT, first, last)) {
       if (HWND window = windowNeedingPaint(filter)) {
         *message = {window, WM_PAINT, 0, 0, now(), {0, 0}};

@@ -1,5 +1,7 @@
 #include "indexnow_request.h"
 
+#include <winlayer/ansi_code_page.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -33,26 +35,6 @@ bool parseWebAddress(const std::string &url, WebAddress &address) {
 
 bool sameHost(const std::string &one, const std::string &other) { return strcasecmp(one.c_str(), other.c_str()) == 0; }
 
-// Windows-1252 bytes 0x80 to 0x9F; the five it leaves undefined keep their
-// own code, as the system's conversion does.
-constexpr unsigned short kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void appendUtf8(unsigned code, std::string &out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 std::string jsonString(const std::string &text) {
   std::string out = "\"";
   for (char c : text) {
@@ -71,7 +53,7 @@ std::string jsonString(const std::string &text) {
           std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
           out += escaped;
         } else {
-          appendUtf8(byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte, out);
+          out += winlayer::text::utf8FromAnsi(std::string_view(&c, 1));
         }
     }
   }

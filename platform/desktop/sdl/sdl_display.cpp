@@ -7,10 +7,14 @@
 // SDL wants one thread for its video calls. That is the display's own thread:
 // the layer's calls only record what changed and wake it; it then creates,
 // moves and updates the windows, and turns SDL's events into the layer's
-// input. Between events it sleeps in SDL_WaitEvent, so an idle program costs
-// no CPU.
+// input. Between events it sleeps in poll() on the X connection and on a
+// descriptor that the layer's calls signal: those calls never touch X, so
+// only this thread sees the connection break, and an idle program costs no
+// CPU.
 #include <SDL.h>
-#include <pthread.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,16 +27,11 @@
 #include <thread>
 #include <vector>
 
+#include <winlayer/ansi_code_page.h>
+
 #include "../drivers.h"
 #include "sdl_input.h"
-
-// Xlib's handler of a broken connection (declared here: its header's macros
-// clash with the Windows names).
-extern "C" {
-struct _XDisplay;
-typedef int (*XIOErrorHandler)(struct _XDisplay *);
-XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler);
-}
+#include "x_link.h"
 
 namespace winlayer::desktop {
 namespace {
@@ -57,8 +56,12 @@ struct State {
   int cursor = 0;  // a system cursor id (IDC_*), 0 for none set
   bool cursorChanged = false;
   bool wakePending = false;
-  Uint32 wakeEvent = 0;
+  int wakeDescriptor = -1;
   std::atomic<bool> running{false};
+  std::atomic<bool> lost{false};
+  // open()'s promise while the display's thread starts.
+  std::atomic<std::promise<bool> *> starting{nullptr};
+  std::map<Uint32, HWND> windowIds;  // SDL window id -> layer window
 };
 
 State &state() {
@@ -70,9 +73,8 @@ State &state() {
 void wake(State &shared) {
   if (!shared.running || shared.wakePending) return;
   shared.wakePending = true;
-  SDL_Event event{};
-  event.type = shared.wakeEvent;
-  SDL_PushEvent(&event);
+  const uint64_t one = 1;
+  (void)!write(shared.wakeDescriptor, &one, sizeof one);
 }
 
 void unionDamage(RECT &damage, const RECT &more) {
@@ -84,7 +86,6 @@ void unionDamage(RECT &damage, const RECT &more) {
 
 // --- On the display's thread -------------------------------------------------
 
-std::map<Uint32, HWND> windowIds;  // SDL window id -> layer window (display thread only)
 SDL_Cursor *cursors[4] = {};
 
 void copyDamage(SDL_Window *window, const Shown &shown, const RECT &damage) {
@@ -130,7 +131,7 @@ void applyChanges(State &shared) {
     Shown &shown = it->second;
     if (shown.destroyed) {
       if (shown.window != nullptr) {
-        windowIds.erase(SDL_GetWindowID(shown.window));
+        shared.windowIds.erase(SDL_GetWindowID(shown.window));
         SDL_DestroyWindow(shown.window);
       }
       it = shared.windows.erase(it);
@@ -143,9 +144,9 @@ void applyChanges(State &shared) {
     if (shown.created && shown.visible) {
       shown.created = false;
       shown.moved = false;
-      shown.window = SDL_CreateWindow(utf8FromAnsi(shown.title).c_str(), shown.place.left, shown.place.top, width,
+      shown.window = SDL_CreateWindow(text::utf8FromAnsi(shown.title).c_str(), shown.place.left, shown.place.top, width,
                                       height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-      if (shown.window != nullptr) windowIds[SDL_GetWindowID(shown.window)] = it->first;
+      if (shown.window != nullptr) shared.windowIds[SDL_GetWindowID(shown.window)] = it->first;
     }
     if (shown.window == nullptr) {
       ++it;
@@ -153,7 +154,7 @@ void applyChanges(State &shared) {
     }
     if (shown.titleChanged) {
       shown.titleChanged = false;
-      SDL_SetWindowTitle(shown.window, utf8FromAnsi(shown.title).c_str());
+      SDL_SetWindowTitle(shown.window, text::utf8FromAnsi(shown.title).c_str());
     }
     if (shown.moved) {
       shown.moved = false;
@@ -197,8 +198,8 @@ void applyChanges(State &shared) {
 
 void redrawWhole(State &shared, Uint32 windowId) {
   std::lock_guard<std::mutex> lock(shared.mutex);
-  auto id = windowIds.find(windowId);
-  if (id == windowIds.end()) return;
+  auto id = shared.windowIds.find(windowId);
+  if (id == shared.windowIds.end()) return;
   auto found = shared.windows.find(id->second);
   if (found == shared.windows.end() || found->second.window == nullptr) return;
   Shown &shown = found->second;
@@ -207,47 +208,64 @@ void redrawWhole(State &shared, Uint32 windowId) {
 
 HWND windowOfId(State &shared, Uint32 windowId) {
   std::lock_guard<std::mutex> lock(shared.mutex);
-  auto id = windowIds.find(windowId);
-  return id == windowIds.end() ? nullptr : id->second;
+  auto id = shared.windowIds.find(windowId);
+  return id == shared.windowIds.end() ? nullptr : id->second;
 }
 
-// Xlib ends the process when the connection to the display breaks. Only this
-// thread talks to the display, so it ends instead, and the layer goes on as
-// if headless: what it hands over is kept and shown nowhere. The thread may
-// hold the state's lock here; ending it unwinds the frames that release it.
-int displayLost(struct _XDisplay *) {
+// The server went away: this thread leaves its loop and the layer goes on as
+// if headless; what it hands over is kept and shown nowhere. Called inside
+// Xlib, perhaps with the state's lock held: it touches atomics only.
+void displayLost() {
+  State &shared = state();
+  if (shared.lost.exchange(true)) return;
+  shared.running = false;
   std::fprintf(stderr, "WINLAYER_DISPLAY: the display went away; running headless\n");
-  state().running = false;
-  pthread_exit(nullptr);
+  if (std::promise<bool> *starting = shared.starting.exchange(nullptr)) starting->set_value(false);
 }
 
-void run(State &shared, std::promise<bool> &ready) {
-  XSetIOErrorHandler(displayLost);
+void startFailed(State &shared, const char *why) {
+  std::fprintf(stderr, "WINLAYER_DISPLAY: SDL cannot start (%s); running headless\n", why);
+  if (std::promise<bool> *starting = shared.starting.exchange(nullptr)) starting->set_value(false);
+}
+
+void handle(State &shared, SdlInput &input, const SDL_Event &event) {
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
+    redrawWhole(shared, event.window.windowID);
+  else
+    input.translate(event);
+}
+
+void run(State &shared) {
+  watchXConnection(displayLost);
   // Without a window manager the pointer gives the focus, just before a
   // click: the click must still count.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "WINLAYER_DISPLAY: SDL cannot start (%s); running headless\n", SDL_GetError());
-    ready.set_value(false);
-    return;
-  }
+  // The window surfaces go to X as they are, with no GL context between:
+  // nothing then holds the connection when the process ends.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return startFailed(shared, SDL_GetError());
+  // A window never shown holds the connection that the thread waits on.
+  SDL_Window *anchor = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+  const int connection = anchor != nullptr ? adoptXConnection(anchor) : -1;
+  if (connection < 0) return startFailed(shared, "no X11 connection");
   {
     std::lock_guard<std::mutex> lock(shared.mutex);
-    shared.wakeEvent = SDL_RegisterEvents(1);
-    shared.running = true;
+    shared.wakeDescriptor = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (shared.wakeDescriptor < 0) return startFailed(shared, "no eventfd");
+    shared.running = !shared.lost;
   }
   SDL_StartTextInput();
-  ready.set_value(true);
+  if (std::promise<bool> *starting = shared.starting.exchange(nullptr)) starting->set_value(shared.running);
   SdlInput input([&shared](Uint32 windowId) { return windowOfId(shared, windowId); });
-  for (;;) {
+  while (shared.running) {
+    applyChanges(shared);
     SDL_Event event;
-    if (!SDL_WaitEvent(&event)) continue;
-    if (event.type == shared.wakeEvent) {
-      applyChanges(shared);
-    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-      redrawWhole(shared, event.window.windowID);
-    } else {
-      input.translate(event);
+    while (shared.running && SDL_PollEvent(&event)) handle(shared, input, event);
+    if (!shared.running || xEventsQueued()) continue;
+    pollfd waits[2] = {{connection, POLLIN, 0}, {shared.wakeDescriptor, POLLIN, 0}};
+    if (poll(waits, 2, -1) > 0 && (waits[1].revents & POLLIN)) {
+      uint64_t count = 0;
+      (void)!read(shared.wakeDescriptor, &count, sizeof count);
     }
   }
 }
@@ -257,7 +275,8 @@ void run(State &shared, std::promise<bool> &ready) {
 bool open(int, int, int) {
   std::promise<bool> ready;
   std::future<bool> started = ready.get_future();
-  std::thread([&ready] { run(state(), ready); }).detach();
+  state().starting = &ready;
+  std::thread([] { run(state()); }).detach();
   return started.get();
 }
 

@@ -1,24 +1,9 @@
 #include "sdl_input.h"
 
-#include <iterator>
+#include <winlayer/ansi_code_page.h>
 
 namespace winlayer::desktop {
 namespace {
-
-// Code page 1252's characters 0x80..0x9F; 0 where it has none.
-constexpr char32_t kAnsiHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-int ansiOf(char32_t code) {
-  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<int>(code);
-  for (int i = 0; i < 32; ++i)
-    if (kAnsiHigh[i] == code && code != 0) return 0x80 + i;
-  return -1;
-}
-
-char32_t unicodeOf(unsigned char ansi) { return ansi >= 0x80 && ansi < 0xA0 ? kAnsiHigh[ansi - 0x80] : ansi; }
 
 // The screen point of the mouse: SDL's global position, which stays right
 // while the layer moves the window under a dragging mouse.
@@ -87,39 +72,6 @@ UINT virtualKeyOf(SDL_Keycode key) {
   }
 }
 
-std::string ansiFromUtf8(const char *text) {
-  std::string ansi;
-  for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p != 0;) {
-    char32_t code = *p;
-    int extra = code < 0x80 ? 0 : code < 0xE0 ? 1 : code < 0xF0 ? 2 : 3;
-    if (code >= 0x80) code &= 0x3F >> extra;
-    ++p;
-    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) code = (code << 6) | (*p & 0x3F);
-    if (extra > 0) continue;  // a cut sequence
-    if (const int value = ansiOf(code); value > 0) ansi.push_back(static_cast<char>(value));
-  }
-  return ansi;
-}
-
-std::string utf8FromAnsi(const std::string &text) {
-  std::string utf8;
-  for (unsigned char c : text) {
-    const char32_t code = unicodeOf(c);
-    if (code == 0) continue;
-    if (code < 0x80) {
-      utf8.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-      utf8.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      utf8.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      utf8.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      utf8.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      utf8.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-  }
-  return utf8;
-}
-
 void SdlInput::mouse(InputKind kind, Uint32 windowId, Uint8 button) {
   InputEvent event;
   event.kind = kind;
@@ -162,7 +114,7 @@ void SdlInput::translate(const SDL_Event &sdl) {
       InputEvent event;
       event.kind = InputKind::Character;
       event.window = windowOf_(sdl.text.windowID);
-      for (char c : ansiFromUtf8(sdl.text.text)) {
+      for (char c : text::ansiFromUtf8(sdl.text.text)) {
         event.character = static_cast<unsigned char>(c);
         deliverInput(event);
       }

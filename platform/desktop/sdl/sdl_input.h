@@ -7,17 +7,11 @@
 #include <winlayer/display.h>
 
 #include <functional>
-#include <string>
 
 namespace winlayer::desktop {
 
 // The virtual key of an SDL key, 0 for keys the layer does not know.
 UINT virtualKeyOf(SDL_Keycode key);
-// The characters of UTF-8 text in the ANSI code page (1252); characters it
-// lacks are left out.
-std::string ansiFromUtf8(const char *text);
-// Text of the ANSI code page as UTF-8, for window titles.
-std::string utf8FromAnsi(const std::string &text);
 
 class SdlInput {
  public:

@@ -42,7 +42,9 @@ WINLAYER_EXPORT void queueMessageBoxAnswer(int answer);
 // A handler that answers every message box when no queued answer is left;
 // an empty function restores the default button.
 WINLAYER_EXPORT void setMessageBoxHandler(std::function<int(const MessageBoxRequest &)> handler);
-// The answer a person would give to a message box (used by MessageBoxA).
+// The answer a person would give to a message box (used by MessageBoxA);
+// 0 on a real display when no answer is queued or scripted: the person at
+// the display answers through the box itself.
 WINLAYER_EXPORT int answerMessageBox(const MessageBoxRequest &request);
 // The default button of a message box type.
 WINLAYER_EXPORT int defaultMessageBoxAnswer(UINT type);

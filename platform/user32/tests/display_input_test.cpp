@@ -107,4 +107,44 @@ TEST(DisplayInput, KeysTypeTheirCharacterOnceAndCloseAsksTheDialog) {
   DestroyWindow(dialog);
 }
 
+void deliverMouse(InputKind kind, POINT onScreen) {
+  InputEvent event;
+  event.kind = kind;
+  event.point = onScreen;
+  winlayer::desktop::deliverInput(event);
+}
+
+TEST(DisplayInput, ACaptionDragQueuedWhileTheProgramIsBusyEndsWithItsRelease) {
+  HWND dialog = CreateDialogParamA(nullptr, "SETTINGS", nullptr, Commands, 0);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  RECT before{};
+  GetWindowRect(dialog, &before);
+  const POINT grip{before.left + 30, before.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
+  // The release falls over a button, which must not take it from the drag.
+  const POINT button = middleOf(GetDlgItem(dialog, IDOK));
+  const POINT kBy{button.x - grip.x, button.y - grip.y};
+  // Press, moves and release all wait before the loop runs: the drag that
+  // the press starts must still get its release.
+  deliverMouse(InputKind::MouseDown, grip);
+  deliverMouse(InputKind::MouseMove, {grip.x + kBy.x / 2, grip.y + kBy.y / 2});
+  deliverMouse(InputKind::MouseMove, {grip.x + kBy.x, grip.y + kBy.y});
+  deliverMouse(InputKind::MouseUp, {grip.x + kBy.x, grip.y + kBy.y});
+  // Should the release be lost, a late one far away ends the drag rather
+  // than the test.
+  std::atomic<bool> finished{false};
+  std::thread rescue([&] {
+    for (int wait = 0; wait < 300 && !finished; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!finished) deliverMouse(InputKind::MouseUp, {grip.x + 200, grip.y + 150});
+  });
+  user32_tests::drainMessages();
+  finished = true;
+  rescue.join();
+  RECT after{};
+  GetWindowRect(dialog, &after);
+  EXPECT_EQ(after.left, before.left + kBy.x);
+  EXPECT_EQ(after.top, before.top + kBy.y);
+  DestroyWindow(dialog);
+}
+
 }  // namespace

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <sys/wait.h>
 
 #include <testsupport/files.h>
 
@@ -51,12 +54,15 @@ bool pumpUntil(const std::function<bool()> &done, HWND dialog = nullptr, int mil
   return false;
 }
 
+int colourChanges = 0;  // CBN_SELCHANGE of the colour combo box
+
 INT_PTR CALLBACK greetingProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
     for (const char *colour : {"Red", "Green", "Blue"})
       SendDlgItemMessageA(dialog, 101, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(colour));
     return TRUE;
   }
+  if (message == WM_COMMAND && LOWORD(wParam) == 101 && HIWORD(wParam) == CBN_SELCHANGE) ++colourChanges;
   if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
     EndDialog(dialog, LOWORD(wParam));
     return TRUE;
@@ -82,51 +88,10 @@ POINT middleOf(HWND window) {
   return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-bool clickAt(POINT point) {
-  return sdltest::xdotool({"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y)}) &&
-         sdltest::xdotool({"click", "1"});
-}
-
-// The X window of a title, waited for until it is on screen.
-std::string xWindowNamed(const std::string &title) {
-  testsupport::TempDir folder;
-  const std::string out = folder.file("id");
-  const std::string command = "timeout 5 xdotool search --sync --onlyvisible --name '^" + title + "$' > " + out;
-  if (std::system(command.c_str()) != 0) return "";
-  std::string id = testsupport::readFile(out);
-  return id.substr(0, id.find('\n'));
-}
-
-// Waits until the X server shows this many windows (a new pop-up is mapped
-// a moment after the layer shows it).
-bool xShowsWindows(size_t count) {
-  testsupport::TempDir folder;
-  const std::string out = folder.file("ids");
-  const std::string command = "xdotool search --onlyvisible --classname . > " + out;
-  const auto end = Clock::now() + std::chrono::seconds(5);
-  while (Clock::now() < end) {
-    if (std::system(command.c_str()) == 0) {
-      const std::string ids = testsupport::readFile(out);
-      if (static_cast<size_t>(std::count(ids.begin(), ids.end(), '\n')) >= count) return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
 testsupport::Picture headlessSnapshot(HWND window) {
   testsupport::TempDir folder;
   EXPECT_TRUE(winlayer::agent::saveSnapshot(window, folder.file("window.png")));
   return testsupport::readPng(folder.file("window.png"));
-}
-
-bool screenShows(const testsupport::Picture &window, POINT at) {
-  const testsupport::Picture screen = sdltest::grabScreen();
-  if (screen.width < at.x + window.width || screen.height < at.y + window.height) return false;
-  for (int y = 0; y < window.height; ++y)
-    for (int x = 0; x < window.width; ++x)
-      if (screen.at(at.x + x, at.y + y) != window.at(x, y)) return false;
-  return true;
 }
 
 class SdlDisplay : public ::testing::Test {
@@ -139,20 +104,20 @@ class SdlDisplay : public ::testing::Test {
 TEST_F(SdlDisplay, ShowsTheWindowSurfacePixelForPixel) {
   Dialog dialog = openGreeting();
   ASSERT_NE(dialog.get(), nullptr);
-  ASSERT_FALSE(xWindowNamed("Greeting").empty()) << "no X window with the dialog's title";
+  ASSERT_FALSE(sdltest::xWindowNamed("Greeting").empty()) << "no X window with the dialog's title";
   const testsupport::Picture expected = headlessSnapshot(dialog.get());
   ASSERT_GT(expected.width, 0);
   RECT place;
   GetWindowRect(dialog.get(), &place);
   EXPECT_TRUE(pumpUntil([&] {
-    return screenShows(expected, {place.left, place.top});
+    return sdltest::screenShows(expected, {place.left, place.top});
   })) << "the X screen does not show the window's surface at "
       << place.left << "," << place.top;
 }
 
 TEST_F(SdlDisplay, TypedLatin1TextReachesTheFocusedEdit) {
   Dialog dialog = openGreeting();
-  const std::string window = xWindowNamed("Greeting");
+  const std::string window = sdltest::xWindowNamed("Greeting");
   ASSERT_FALSE(window.empty());
   SetFocus(GetDlgItem(dialog.get(), 100));
   ASSERT_TRUE(sdltest::xdotool({"windowfocus", "--sync", window}));
@@ -171,9 +136,9 @@ TEST_F(SdlDisplay, TypedLatin1TextReachesTheFocusedEdit) {
 
 TEST_F(SdlDisplay, AClickedButtonEndsTheDialogWithItsId) {
   std::thread person([] {
-    if (xWindowNamed("Greeting").empty()) return;
+    if (sdltest::xWindowNamed("Greeting").empty()) return;
     HWND dialog = FindWindowA(nullptr, "Greeting");
-    clickAt(middleOf(GetDlgItem(dialog, IDCANCEL)));
+    sdltest::clickAt(middleOf(GetDlgItem(dialog, IDCANCEL)));
   });
   const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), "GREETING", nullptr, greetingProcedure, 0);
   person.join();
@@ -198,20 +163,115 @@ TEST_F(SdlDisplay, AMenuItemIsChosenWithTheMouse) {
                       LoadMenuA(GetModuleHandleA(nullptr), "MENUBAR"), GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(frame, nullptr);
   UpdateWindow(frame);
-  ASSERT_FALSE(xWindowNamed("Menus").empty());
+  ASSERT_FALSE(sdltest::xWindowNamed("Menus").empty());
   // "File" is the bar's first item, just below the caption.
   POINT client{0, 0};
   ClientToScreen(frame, &client);
-  ASSERT_TRUE(clickAt({client.x + 12, client.y - GetSystemMetrics(SM_CYMENU) / 2}));
+  ASSERT_TRUE(sdltest::clickAt({client.x + 12, client.y - GetSystemMetrics(SM_CYMENU) / 2}));
   HWND popup = nullptr;
   ASSERT_TRUE(pumpUntil([&] { return (popup = FindWindowA("#32768", nullptr)) != nullptr; }));
-  ASSERT_TRUE(xShowsWindows(2)) << "the pop-up menu never appeared on the X screen";
+  ASSERT_TRUE(sdltest::xShowsWindows(2)) << "the pop-up menu never appeared on the X screen";
   RECT items;
   GetWindowRect(popup, &items);
   // "Exit" is the second of two items.
-  ASSERT_TRUE(clickAt({items.left + 20, items.top + (items.bottom - items.top) * 3 / 4}));
+  ASSERT_TRUE(sdltest::clickAt({items.left + 20, items.top + (items.bottom - items.top) * 3 / 4}));
   EXPECT_TRUE(pumpUntil([] { return chosenCommand == 201; })) << "chose " << chosenCommand;
   DestroyWindow(frame);
+}
+
+TEST_F(SdlDisplay, AComboBoxListDropsAndAChoiceIsTakenWithTheMouse) {
+  Dialog dialog = openGreeting();
+  ASSERT_FALSE(sdltest::xWindowNamed("Greeting").empty());
+  HWND combo = GetDlgItem(dialog.get(), 101);
+  RECT field;
+  GetWindowRect(combo, &field);
+  ASSERT_TRUE(sdltest::clickAt({field.right - 6, (field.top + field.bottom) / 2}));
+  ASSERT_TRUE(pumpUntil([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, dialog.get()))
+      << "the list did not drop down";
+  ASSERT_TRUE(sdltest::xShowsWindows(2)) << "the list never appeared on the X screen";
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+  RECT list;
+  GetWindowRect(info.hwndList, &list);
+  const int row = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+  colourChanges = 0;
+  // "Green", the second entry.
+  ASSERT_TRUE(sdltest::clickAt({list.left + 10, list.top + 1 + row * 3 / 2}));
+  EXPECT_TRUE(pumpUntil([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) == 1; }, dialog.get()))
+      << "chose " << SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  EXPECT_EQ(colourChanges, 1);
+  EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), 0) << "the list stayed down";
+}
+
+TEST_F(SdlDisplay, ACaptionDragMovesTheWindow) {
+  Dialog dialog = openGreeting();
+  const std::string window = sdltest::xWindowNamed("Greeting");
+  ASSERT_FALSE(window.empty());
+  RECT before;
+  GetWindowRect(dialog.get(), &before);
+  const POINT grip{before.left + 40, before.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 3};
+  constexpr POINT kBy{90, 60};
+  ASSERT_TRUE(sdltest::xdotool({"mousemove", "--sync", std::to_string(grip.x), std::to_string(grip.y)}));
+  ASSERT_TRUE(sdltest::xdotool({"mousedown", "1"}));
+  // Several steps, as a hand moves.
+  for (int step = 1; step <= 3; ++step)
+    ASSERT_TRUE(sdltest::xdotool(
+        {"mousemove", "--sync", std::to_string(grip.x + kBy.x * step / 3), std::to_string(grip.y + kBy.y * step / 3)}));
+  ASSERT_TRUE(sdltest::xdotool({"mouseup", "1"}));
+  RECT after{};
+  EXPECT_TRUE(pumpUntil(
+      [&] {
+        GetWindowRect(dialog.get(), &after);
+        return after.left == before.left + kBy.x && after.top == before.top + kBy.y;
+      },
+      dialog.get()))
+      << "the window is at " << after.left << "," << after.top << ", was at " << before.left << "," << before.top;
+  RECT onX{};
+  EXPECT_TRUE(pumpUntil(
+      [&] {
+        onX = sdltest::xWindowRect(window);
+        return onX.left == after.left && onX.top == after.top;
+      },
+      dialog.get()))
+      << "the X window is at " << onX.left << "," << onX.top;
+}
+
+// The server goes away under a shown dialog while the program goes on
+// drawing and opening windows. Run in a process of its own by the test below.
+TEST(SdlDisplayLost, TheLayerGoesOnHeadless) {
+  if (std::getenv("SDLTEST_LOSE_SERVER") == nullptr) GTEST_SKIP() << "run by LosingTheServerNeverHangs";
+  ASSERT_TRUE(server != nullptr && server->running());
+  Dialog dialog = openGreeting();
+  ASSERT_FALSE(sdltest::xWindowNamed("Greeting").empty());
+  server->stop();
+  for (int step = 0; step < 50; ++step) {
+    SetDlgItemTextA(dialog.get(), 100, std::to_string(step).c_str());
+    SetWindowPos(dialog.get(), nullptr, 100 + step, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    UpdateWindow(dialog.get());
+    pumpUntil([] { return false; }, dialog.get(), 10);
+  }
+  Dialog second = openGreeting();
+  ASSERT_NE(second.get(), nullptr);
+  char text[16] = "";
+  GetDlgItemTextA(dialog.get(), 100, text, sizeof text);
+  EXPECT_STREQ(text, "49");
+}
+
+TEST_F(SdlDisplay, LosingTheServerNeverHangs) {
+  testsupport::TempDir folder;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string command = "SDLTEST_LOSE_SERVER=1 timeout -k 5 30 '" + self +
+                              "' --gtest_filter='SdlDisplayLost.*' > '" + folder.file("out") + "' 2> '" +
+                              folder.file("err") + "'";
+  const int status = std::system(command.c_str());
+  const std::string errors = testsupport::readFile(folder.file("err"));
+  ASSERT_TRUE(WIFEXITED(status)) << errors;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "124 is a hang\n" << testsupport::readFile(folder.file("out")) << errors;
+  const std::string line = "WINLAYER_DISPLAY: the display went away; running headless\n";
+  const size_t first = errors.find(line);
+  EXPECT_NE(first, std::string::npos) << errors;
+  EXPECT_EQ(errors.find(line, first + 1), std::string::npos) << "said more than once:\n" << errors;
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <testsupport/files.h>
 
@@ -57,10 +60,39 @@ XServer::XServer(int width, int height) {
   if (pid_ > 0) setenv("DISPLAY", (":" + number).c_str(), 1);
 }
 
-XServer::~XServer() {
+void XServer::stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
+Child::Child(const std::vector<std::string> &arguments, const std::string &folder, const std::string &output) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_ = spawn(arguments, &actions);
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+Child::~Child() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+}
+
+int Child::wait(int seconds) {
+  if (pid_ <= 0) return -1;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) return -1;  // the destructor ends it
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int run(const std::vector<std::string> &arguments) {
@@ -82,6 +114,62 @@ testsupport::Picture grabScreen() {
   const std::string path = folder.path() + "/screen.png";
   if (run({"import", "-silent", "-window", "root", path}) != 0) return {};
   return testsupport::readPng(path);
+}
+
+bool screenShows(const testsupport::Picture &picture, POINT at) {
+  const testsupport::Picture screen = grabScreen();
+  if (screen.width < at.x + picture.width || screen.height < at.y + picture.height) return false;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if (screen.at(at.x + x, at.y + y) != picture.at(x, y)) return false;
+  return true;
+}
+
+bool clickAt(POINT at) {
+  return xdotool({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)}) && xdotool({"click", "1"});
+}
+
+std::string xWindowNamed(const std::string &title, int seconds) {
+  testsupport::TempDir folder;
+  const std::string out = folder.file("id");
+  const std::string command =
+      "timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible --name '^" + title + "$' > " + out;
+  if (std::system(command.c_str()) != 0) return "";
+  std::string id = testsupport::readFile(out);
+  return id.substr(0, id.find('\n'));
+}
+
+std::vector<std::string> xVisibleWindows() {
+  testsupport::TempDir folder;
+  const std::string out = folder.file("ids");
+  std::vector<std::string> windows;
+  if (std::system(("xdotool search --onlyvisible --classname . > " + out).c_str()) != 0) return windows;
+  const std::string ids = testsupport::readFile(out);
+  for (size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1)
+    windows.push_back(ids.substr(at, end - at));
+  return windows;
+}
+
+bool xShowsWindows(size_t count) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < end) {
+    if (xVisibleWindows().size() >= count) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+RECT xWindowRect(const std::string &window) {
+  testsupport::TempDir folder;
+  const std::string out = folder.file("geometry");
+  if (std::system(("xdotool getwindowgeometry --shell " + window + " > " + out).c_str()) != 0) return {};
+  const std::string text = testsupport::readFile(out);
+  auto value = [&](const std::string &name) {
+    const size_t at = text.find("\n" + name + "=");
+    return at == std::string::npos ? LONG{0} : static_cast<LONG>(std::stol(text.substr(at + name.size() + 2)));
+  };
+  const LONG left = value("X"), top = value("Y");
+  return {left, top, left + value("WIDTH"), top + value("HEIGHT")};
 }
 
 }  // namespace sdltest
