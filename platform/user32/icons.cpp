@@ -116,7 +116,7 @@ HBITMAP bitmapFromDib(const uint8_t *dib, size_t size, size_t bitsAt) {
   const int64_t rows = header.biHeight < 0 ? -static_cast<int64_t>(header.biHeight) : header.biHeight;
   // Divided rather than multiplied: a wide, deep header overflows the product.
   if (header.biSize < sizeof header || header.biWidth <= 0 || tableEnd > size || bitsAt < tableEnd || bitsAt > size ||
-      (header.biCompression == 0 && stride > 0 && rows > static_cast<int64_t>(size - bitsAt) / stride)) {
+      (stride > 0 && rows > static_cast<int64_t>(size - bitsAt) / stride)) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }

@@ -225,6 +225,11 @@ TEST(ImageFiles, IconsCursorsAndBitmapsLoadFromFiles) {
   std::string enormous = bmpFile(0, 0, 0);
   enormous.replace(18, 8, "\xFF\xFF\xFF\x7F\xFF\xFF\xFF\x7F");
   enormous.replace(28, 2, "\xFF\xFF");
+  // Found by fuzzing: 16-bit rows with bit-field masks, starting inside the
+  // header, 96 bytes of rows in a 66-byte file.
+  const std::string maskedRowsCutShort(
+      "\x42\x4D\xC6\x00\x00\x00\x00\x00\x00\x00\x0E\x00\x00\x00\x28\x00\x00\x00\x08\x00\x00\x00\x06\x00\x00\x00\x01\x00\x10\x00\x03\x00\x00\x00\x11\x0E\x00\x00\x00\x00\x01\x00\xB0\x60\x00\x3B\x05\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xFF\x4C\x4C\x00\x00\x40\x00\x3A\x00",
+      66);
   const struct {
     const char *what;
     std::string bytes;
@@ -238,6 +243,7 @@ TEST(ImageFiles, IconsCursorsAndBitmapsLoadFromFiles) {
       {"rows past the end", offsetPastEnd, IMAGE_BITMAP, ERROR_INVALID_DATA},
       {"a file header and nothing after it", bmpFile(0, 0, 0).substr(0, 14), IMAGE_BITMAP, ERROR_INVALID_DATA},
       {"rows too large to count", enormous, IMAGE_BITMAP, ERROR_INVALID_DATA},
+      {"masked rows cut short", maskedRowsCutShort, IMAGE_BITMAP, ERROR_INVALID_DATA},
       {"a kind of image there is none of", bmpFile(0, 0, 0), 7, ERROR_INVALID_PARAMETER},
   };
   for (const auto &f : failures) {
