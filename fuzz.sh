@@ -27,7 +27,7 @@ for target in "${targets[@]}"; do
   echo "fuzz: $name for ${seconds}s"
   runs=()
   [ -n "${FUZZ_RUNS:-}" ] && runs=(-runs="$FUZZ_RUNS")
-  "$target" -max_total_time="$seconds" "${runs[@]}" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" "${seeds[@]}" \
+  "$target" -max_total_time="$seconds" "${runs[@]}" -artifact_prefix="$build/" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" "${seeds[@]}" \
     2>"$build/$name.log" \
     || { tail -n 40 "$build/$name.log"; echo "fuzz: $name FAILED"; exit 1; }
   # The last status line: executions, coverage and corpus size reached.
