@@ -9,6 +9,7 @@
 #include "bounded.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -22,26 +23,24 @@ constexpr unsigned kMaxWeight = 0x8000;
 constexpr int kEndCodeRepeats = 6;
 constexpr BYTE kSignature = 0x64;
 
-struct Node {
-  unsigned weight;
-  int parent;
-  int childIsLeaf;
-  int child;  // first child of an inner node (the second follows), or a leaf's symbol
-};
-
+/* The tree in parallel arrays indexed by node, so that the walks and the
+   searches of a weight touch only the array they need. `down` holds an inner
+   node's first child (the second follows) or, for a leaf, ~symbol. */
 struct Tree {
   int leaf[kSymbolCount];
   int nextFree;
-  Node nodes[kNodeCount];
+  unsigned weight[kNodeCount];
+  int parent[kNodeCount];
+  int down[kNodeCount];
 };
 
 Tree tree;
 
 void startTree() {
   for (int &link : tree.leaf) link = kNone;
-  tree.nodes[kRoot] = Node{2, kNone, 0, 1};
-  tree.nodes[1] = Node{1, kRoot, 1, kEndOfStream};
-  tree.nodes[2] = Node{1, kRoot, 1, kEscape};
+  tree.weight[kRoot] = 2, tree.parent[kRoot] = kNone, tree.down[kRoot] = 1;
+  tree.weight[1] = 1, tree.parent[1] = kRoot, tree.down[1] = ~kEndOfStream;
+  tree.weight[2] = 1, tree.parent[2] = kRoot, tree.down[2] = ~kEscape;
   tree.leaf[kEndOfStream] = 1;
   tree.leaf[kEscape] = 2;
   tree.nextFree = 3;
@@ -53,87 +52,154 @@ void addSymbol(int symbol) {
   const int copy = tree.nextFree;
   const int added = tree.nextFree + 1;
   tree.nextFree += 2;
-  tree.nodes[copy] = tree.nodes[lightest];
-  tree.nodes[copy].parent = lightest;
-  tree.leaf[tree.nodes[copy].child] = copy;
-  tree.nodes[lightest].child = copy;
-  tree.nodes[lightest].childIsLeaf = 0;
-  tree.nodes[added] = Node{0, lightest, 1, symbol};
+  tree.weight[copy] = tree.weight[lightest];
+  tree.down[copy] = tree.down[lightest];
+  tree.parent[copy] = lightest;
+  tree.leaf[~tree.down[copy]] = copy;
+  tree.down[lightest] = copy;
+  tree.weight[added] = 0;
+  tree.parent[added] = lightest;
+  tree.down[added] = ~symbol;
   tree.leaf[symbol] = added;
 }
 
 void pointBackLinksTo(int from, int to) {
-  const Node &node = tree.nodes[from];
-  if (node.childIsLeaf) {
-    tree.leaf[node.child] = to;
+  const int down = tree.down[from];
+  if (down < 0) {
+    tree.leaf[~down] = to;
   } else {
-    tree.nodes[node.child].parent = to;
-    tree.nodes[node.child + 1].parent = to;
+    tree.parent[down] = to;
+    tree.parent[down + 1] = to;
   }
 }
 
+/* Nodes trade places with their subtrees; each place keeps its parent. */
 void swapNodes(int i, int j) {
   pointBackLinksTo(i, j);
   pointBackLinksTo(j, i);
-  Node moved = tree.nodes[i];
-  tree.nodes[i] = tree.nodes[j];
-  tree.nodes[i].parent = moved.parent;
-  moved.parent = tree.nodes[j].parent;
-  tree.nodes[j] = moved;
+  std::swap(tree.weight[i], tree.weight[j]);
+  std::swap(tree.down[i], tree.down[j]);
 }
 
 void rebuildTree() {
-  Node *nodes = tree.nodes;
+  unsigned *weight = tree.weight;
+  int *down = tree.down;
   int j = tree.nextFree - 1;
   for (int i = j; i >= kRoot; --i) {
-    if (nodes[i].childIsLeaf) {
-      nodes[j] = nodes[i];
-      nodes[j].weight = (nodes[j].weight + 1) / 2;
+    if (down[i] < 0) {
+      weight[j] = (weight[i] + 1) / 2;
+      down[j] = down[i];
       --j;
     }
   }
   for (int i = tree.nextFree - 2; j >= kRoot; i -= 2, --j) {
-    const unsigned weight = nodes[i].weight + nodes[i + 1].weight;
+    const unsigned sum = weight[i] + weight[i + 1];
     int k = j + 1;
-    while (weight < nodes[k].weight) ++k;
+    while (sum < weight[k]) ++k;
     --k;
-    std::memmove(&nodes[j], &nodes[j + 1], static_cast<size_t>(k - j) * sizeof(Node));
-    nodes[k].weight = weight;
-    nodes[k].childIsLeaf = 0;
-    nodes[k].child = i;
+    std::memmove(&weight[j], &weight[j + 1], static_cast<size_t>(k - j) * sizeof *weight);
+    std::memmove(&down[j], &down[j + 1], static_cast<size_t>(k - j) * sizeof *down);
+    weight[k] = sum;
+    down[k] = i;
   }
   for (int i = tree.nextFree - 1; i >= kRoot; --i) pointBackLinksTo(i, i);
 }
 
-void updateModel(int symbol) {
-  if (tree.nodes[kRoot].weight == kMaxWeight) rebuildTree();
-  int current = tree.leaf[symbol];
+/* The first node below the root, at or before `last`, lighter than `weight`.
+   Weights never rise with the index, so the lighter nodes before `last` form
+   one run ending there: it is found by doubling steps back from its end,
+   then halving the last step. */
+int firstLighter(int last, unsigned weight) {
+  const unsigned *weights = tree.weight;
+  int lighter = last;   // known lighter
+  int heavier = kRoot;  // known not lighter (the root never is)
+  for (int step = 1;; step *= 2) {
+    const int probe = lighter - step;
+    if (probe <= kRoot) break;
+    if (weights[probe] >= weight) {
+      heavier = probe;
+      break;
+    }
+    lighter = probe;
+  }
+  while (lighter - heavier > 1) {
+    const int middle = heavier + (lighter - heavier) / 2;
+    if (weights[middle] < weight)
+      lighter = middle;
+    else
+      heavier = middle;
+  }
+  return lighter;
+}
+
+/* Each node on the way up gains one and moves ahead of the nodes that it
+   now outweighs, which keeps the weights in order. */
+void climbFrom(int current) {
+  unsigned *weights = tree.weight;
   while (current != kNone) {
-    const unsigned weight = ++tree.nodes[current].weight;
-    int target = current;
-    while (target > kRoot + 1 && tree.nodes[target - 1].weight < weight) --target;
-    if (target != current) {
+    const unsigned weight = ++weights[current];
+    if (current > kRoot + 1 && weights[current - 1] < weight) {
+      const int target = firstLighter(current - 1, weight);
       swapNodes(current, target);
       current = target;
     }
-    current = tree.nodes[current].parent;
+    current = tree.parent[current];
   }
 }
 
+void updateModel(int symbol) {
+  if (tree.weight[kRoot] == kMaxWeight) rebuildTree();
+  climbFrom(tree.leaf[symbol]);
+}
+
+/* updateModel for a symbol whose code was just walked: `path` holds the
+   `depth` nodes below the root, top first, ending at the symbol's leaf. Until
+   a node has to move, the way up is that path read backwards, so the climb
+   needs no parent links; after a move it goes on from the new place. */
+void updateAlong(int symbol, const int *path, int depth) {
+  if (tree.weight[kRoot] == kMaxWeight) {
+    updateModel(symbol);
+    return;
+  }
+  unsigned *weights = tree.weight;
+  for (int k = depth - 1; k >= 0; --k) {
+    const int current = path[k];
+    const unsigned weight = ++weights[current];
+    if (current > kRoot + 1 && weights[current - 1] < weight) {
+      const int target = firstLighter(current - 1, weight);
+      swapNodes(current, target);
+      climbFrom(tree.parent[target]);
+      return;
+    }
+  }
+  ++weights[kRoot];
+}
+
+/* The nodes of one code below the root, top first: the encoder fills them
+   from the end, the decoder from the start. */
+struct Path {
+  int nodes[kNodeCount];
+};
+
 /* Bits from the leaf up: 1 for an even node, 0 for an odd one; the bit next
-   to the root goes out first. */
-void encodeSymbol(compress::BitWriter &out, int symbol) {
+   to the root goes out first. Returns the code's length; its nodes end the
+   path. */
+int encodeSymbol(compress::BitWriter &out, int symbol, Path &path) {
   int current = tree.leaf[symbol];
   if (current == kNone) current = tree.leaf[kEscape];
   uint64_t code = 0;
-  unsigned depth = 0;
-  for (; current != kRoot; current = tree.nodes[current].parent, ++depth)
-    if ((current & 1) == 0) code |= uint64_t{1} << depth;
-  out.putBits(code, depth);
+  int depth = 0;
+  for (; current != kRoot; current = tree.parent[current], ++depth) {
+    path.nodes[kNodeCount - 1 - depth] = current;
+    code |= uint64_t(~current & 1) << depth;
+  }
+  out.putBits(code, static_cast<unsigned>(depth));
   if (tree.leaf[symbol] == kNone) {
     out.putBits(static_cast<unsigned>(symbol), 8);
     addSymbol(symbol);
+    return 0;
   }
+  return depth;
 }
 
 }  // namespace
@@ -143,14 +209,19 @@ int VRXCompress_ahuff(const BYTE *source, BYTE *dest, int len) {
   out.start(dest);
   out.putByte(kSignature);
   startTree();
+  Path path;
   for (int i = 0; i < len; ++i) {
-    encodeSymbol(out, source[i]);
-    updateModel(source[i]);
+    const int depth = encodeSymbol(out, source[i], path);
+    // A byte new to the tree was coded along the escape's path.
+    if (depth == 0)
+      updateModel(source[i]);
+    else
+      updateAlong(source[i], path.nodes + kNodeCount - depth, depth);
   }
-  encodeSymbol(out, kEndOfStream);
+  encodeSymbol(out, kEndOfStream, path);
   // The partial last byte is dropped, but never at the cost of the first end code.
   const uint64_t firstEndBits = uint64_t{out.written} * 8 + (8 - out.freeBits);
-  for (int repeat = 1; repeat < kEndCodeRepeats; ++repeat) encodeSymbol(out, kEndOfStream);
+  for (int repeat = 1; repeat < kEndCodeRepeats; ++repeat) encodeSymbol(out, kEndOfStream, path);
   if (uint64_t{out.written} * 8 < firstEndBits) out.putBits(0, out.freeBits);
   out.publish();
   return static_cast<int>(out.written);
@@ -165,14 +236,24 @@ int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity)
   startTree();
   size_t count = 0;
   int result = -1;
+  Path path;
   for (;;) {
-    int node = kRoot;
-    while (!tree.nodes[node].childIsLeaf) node = tree.nodes[node].child + static_cast<int>(in.getBit());
-    int symbol = tree.nodes[node].child;
+    int depth = 0;
+    int down = tree.down[kRoot];
+    // A byte is taken only when its first bit is wanted: the unbounded
+    // expander does not know where its input ends.
+    while (down >= 0) {
+      const int node = down + static_cast<int>(in.getBit());
+      path.nodes[depth++] = node;
+      down = tree.down[node];
+    }
+    int symbol = ~down;
+    bool added = false;
     if (symbol == kEscape) {
       symbol = static_cast<int>(in.getBits(8));
       if (tree.leaf[symbol] != kNone) break;  // an escape for a known byte: damage
       addSymbol(symbol);
+      added = true;
     }
     if (in.failed) break;
     if (symbol == kEndOfStream) {
@@ -181,7 +262,11 @@ int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity)
     }
     if (count == capacity) break;
     dest[count++] = static_cast<BYTE>(symbol);
-    updateModel(symbol);
+    // A byte new to the tree came along the escape's path.
+    if (added)
+      updateModel(symbol);
+    else
+      updateAlong(symbol, path.nodes, depth);
   }
   in.publish();
   return result;

@@ -13,6 +13,7 @@
 #include <jpeglib.h>
 
 #include "../Image/Pixelblock.h"
+#include "../Image/Whandlerecord.h"
 #include "PixelRows.h"
 
 namespace {
@@ -82,7 +83,7 @@ WHANDLE *decode(FILE *file) {
   }
   const int width = static_cast<int>(codec.output_width);
   const int height = static_cast<int>(codec.output_height);
-  handle = VRXNewWhandle(width, height, 16, nullptr);
+  handle = vrx::newWhandleToFill(width, height, 16);
   if (handle == nullptr) {
     jpeg_destroy_decompress(&codec);
     return nullptr;

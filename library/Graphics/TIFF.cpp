@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../Image/Pixelblock.h"
+#include "../Image/Whandlerecord.h"
 #include "Pack16.h"
 #include "PixelRows.h"
 
@@ -102,7 +103,7 @@ WHANDLE *readScanlines(TIFF *tif, const Layout &layout) {
   if (!usableLayout(layout) || !vrx::filePictureFits(layout.width, layout.height) || scanline <= 0 ||
       scanline > blockBytesPerPixel * static_cast<tmsize_t>(layout.width))
     return nullptr;
-  WHANDLE *handle = VRXNewWhandle(static_cast<int>(layout.width), static_cast<int>(layout.height), 16, nullptr);
+  WHANDLE *handle = vrx::newWhandleToFill(static_cast<int>(layout.width), static_cast<int>(layout.height), 16);
   if (handle == nullptr) return nullptr;
   const size_t stride = static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
   std::vector<BYTE> row(static_cast<size_t>(scanline));

@@ -13,6 +13,9 @@ namespace vrx {
 // can be drawn with their palette.
 constexpr size_t whandleHeaderBytes = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD);
 
+// VRXNewWhandle for a reader that writes every pixel of the stored rows
+// itself: the pixels start undefined, the row padding zero.
+WHANDLE *newWhandleToFill(int width, int height, int depth);
 // Copies the stored rows in their stored order, each buffer with its own padding.
 void copyStoredRows(const WHANDLE *source, WHANDLE *copy);
 // A new unpadded block of the handle's rows, top row first; null when out of memory.

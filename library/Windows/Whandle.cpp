@@ -59,7 +59,12 @@ WHANDLE *VRXfirst = &VRXfirstinit;
 BYTE VRXIpalette[768];
 LPDIRECTDRAW VRXlpDD;
 
-WHANDLE *VRXNewWhandle(int width, int height, int depth, BYTE *initial) {
+namespace {
+
+enum class Pixels { zeroed, givenRows, leftToCaller };
+
+// `initial` is consumed when the rows are given.
+WHANDLE *newWhandle(int width, int height, int depth, BYTE *initial, Pixels pixels) {
   VRXQueryInfos(&VRXInfos);
   const int64_t storedRowLimit = vrx::checkedPixelBytes(width, height, 4);  // the widest row, padded
   if (depth <= 0 || depth > 32 || storedRowLimit < 0) {
@@ -70,7 +75,7 @@ WHANDLE *VRXNewWhandle(int width, int height, int depth, BYTE *initial) {
   if (handle == nullptr) VRXErrorex(module, lineNoRecord, "VRXNewWhandle", "Not enought memory", lastError());
   linkAtTail(handle);
 
-  if (initial == nullptr && depth < 16)
+  if (pixels != Pixels::givenRows && depth < 16)
     VRXWarningex(module, lineLowDepth, "VRXNewWhandle", " Lumivox is running in 16bits color or more only !",
                  lastError());
 
@@ -100,18 +105,30 @@ WHANDLE *VRXNewWhandle(int width, int height, int depth, BYTE *initial) {
   handle->rowPad = (4 - rowBytes % 4) % 4;
 
   const int storedRow = rowBytes + handle->rowPad;
-  BYTE *stored = vrx::allocatePixels(int64_t(storedRow) * height, true);
+  BYTE *stored = vrx::allocatePixels(int64_t(storedRow) * height, pixels == Pixels::zeroed);
   if (stored == nullptr) VRXErrorex(module, lineNoPixels, "VRXNewWhandle", outOfMemory, lastError());
   // The caller's rows come top first; a DIB stores the bottom row first.
-  // Without initial rows the zero-filled buffer already is the picture.
-  if (initial != nullptr)
+  if (pixels == Pixels::givenRows)
     for (int i = 1; i <= height; ++i)
       std::memcpy(stored + size_t(storedRow) * (i - 1), initial + size_t(rowBytes) * (height - i), rowBytes);
+  // Only the pixels are left to be written: padding reads as zero everywhere.
+  if (pixels != Pixels::zeroed && handle->rowPad != 0)
+    for (int row = 0; row < height; ++row) std::memset(stored + size_t(storedRow) * row + rowBytes, 0, handle->rowPad);
   handle->bits = stored;
   handle->bm->bmBits = stored;
   createSurface(handle);
   vrx::releasePixels(initial);
   return handle;
+}
+
+}  // namespace
+
+WHANDLE *VRXNewWhandle(int width, int height, int depth, BYTE *initial) {
+  return newWhandle(width, height, depth, initial, initial != nullptr ? Pixels::givenRows : Pixels::zeroed);
+}
+
+WHANDLE *vrx::newWhandleToFill(int width, int height, int depth) {
+  return newWhandle(width, height, depth, nullptr, Pixels::leftToCaller);
 }
 
 WHANDLE *VRXDupWhandle(WHANDLE *source) {

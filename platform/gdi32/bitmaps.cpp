@@ -17,7 +17,7 @@ Bitmap *newBitmap(int width, int height, int depth, int bitsPerPixel) {
   bitmap->surface.width = width;
   bitmap->surface.height = height;
   bitmap->surface.depth = depth;
-  bitmap->surface.pixels.assign(static_cast<size_t>(width) * height, 0);
+  bitmap->surface.pixels = PixelStore(static_cast<size_t>(width) * height);
   bitmap->bitsPerPixel = bitsPerPixel;
   registerObject(bitmap);
   return bitmap;

@@ -100,7 +100,7 @@ SourceRows surfaceRows(DeviceContext &source, DeviceContext &dest, std::vector<u
   const uint32_t *pixels = surface.pixels.data();
   if (source.surface == dest.surface) {
     // Overlapping copies within one surface read what was there before.
-    snapshot = surface.pixels;
+    snapshot.assign(surface.pixels.begin(), surface.pixels.end());
     pixels = snapshot.data();
   }
   int sourceDepth = effectiveDepth(surface), destDepth = effectiveDepth(*dest.surface);

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <winlayer/surface.h>
 
+#include "zeroed_pixels.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -24,7 +26,7 @@ struct Surface {
   int width = 0;
   int height = 0;
   int depth = 0;
-  std::vector<uint32_t> pixels;
+  PixelStore pixels;
 };
 
 // Largest surface we agree to allocate, in pixels (256 MiB of framebuffer).

@@ -69,7 +69,7 @@ void destroySurface(Surface *surface) { delete surface; }
 void resizeSurface(Surface *surface, int width, int height) {
   if (!surface || !sizeAllowed(width, height)) return;
   GDI_LOCK;
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
+  PixelStore pixels(static_cast<size_t>(width) * height);
   int keepWidth = std::min(width, surface->width), keepHeight = std::min(height, surface->height);
   for (int y = 0; y < keepHeight; ++y)
     std::copy_n(surface->pixels.data() + static_cast<size_t>(y) * surface->width, keepWidth,

@@ -2,6 +2,7 @@
 // the simplest structures that give the same choices: the coded bytes must be
 // the same for every input, whatever shortcuts the library takes.
 #include "codecs.h"
+#include "plain_ahuff.h"
 
 #include <gtest/gtest.h>
 
@@ -412,12 +413,38 @@ Expansion plainLzariExpand(const Bytes &stream, int len) {
   return expansion;
 }
 
+// Adaptive Huffman: each byte's code (an unknown byte's escape and its 8
+// bits), then six end codes; the partial last byte is dropped unless the
+// first end code ends in it.
+Bytes plainAhuff(const Bytes &input) {
+  plainahuff::Tree tree;
+  PlainWriter out;
+  const auto put = [&](int symbol) {
+    for (int bit : tree.code(symbol)) out.bit(static_cast<unsigned>(bit));
+    if (tree.known(symbol)) return;
+    out.bits(static_cast<uint64_t>(symbol), 8);
+    tree.add(symbol);
+  };
+  for (BYTE byte : input) {
+    put(byte);
+    tree.update(byte);
+  }
+  put(plainahuff::kEndOfStream);
+  const size_t firstEndBits = out.bytes.size() * 8 + static_cast<size_t>(out.used);
+  for (int repeat = 1; repeat < 6; ++repeat) put(plainahuff::kEndOfStream);
+  if (out.bytes.size() * 8 < firstEndBits)
+    while (out.used != 0) out.bit(0);
+  Bytes packed{'d'};
+  packed.insert(packed.end(), out.bytes.begin(), out.bytes.end());
+  return packed;
+}
+
 struct Method {
   const char *name;
   Bytes (*plain)(const Bytes &);
 };
 
-const Method kMethods[] = {{"lzss", plainLzss}, {"lzari", plainLzari}};
+const Method kMethods[] = {{"lzss", plainLzss}, {"lzari", plainLzari}, {"ahuff", plainAhuff}};
 
 const Codec &codecNamed(const char *name) {
   for (const Codec &codec : allCodecs())
@@ -454,7 +481,7 @@ const Kind kKinds[] = {
 };
 
 // Around the longest matches (17, 60), the window and ring (4096) and their
-// wrap more than once.
+// wrap more than once; past the adaptive tree's first rebuild.
 const size_t kSizes[] = {0, 1, 2, 3, 17, 18, 59, 60, 61, 4095, 4096, 4097, 4113, 4114, 8192, 8209, 40000};
 
 TEST(CompressorsAgreeWithPlainOnes, SameBytesForEveryKindAndSize) {

@@ -1,8 +1,10 @@
-// The LZSS and LZW15V expanders against plain step-by-step expanders written
-// here: a bit at a time, a real ring for LZSS, a dictionary walked backwards
-// for LZW. Sound streams, damaged ones and short room must give the same
-// result, the same output bytes and the same bit-stream variables.
+// The LZSS, LZW15V and adaptive Huffman expanders against plain step-by-step
+// expanders written here: a bit at a time, a real ring for LZSS, a dictionary
+// walked backwards for LZW, the plain tree for Huffman. Sound streams,
+// damaged ones and short room must give the same result, the same output
+// bytes and the same bit-stream variables.
 #include "codecs.h"
+#include "plain_ahuff.h"
 
 #include <gtest/gtest.h>
 
@@ -136,12 +138,34 @@ Outcome plainLzw15v(const Bytes &stream, size_t capacity) {
   }
 }
 
+Outcome plainAhuff(const Bytes &stream, size_t capacity) {
+  Bytes out(capacity, kUntouched);
+  PlainBits in{stream.data() + 1, stream.size() - 1};
+  plainahuff::Tree tree;
+  size_t count = 0;
+  for (;;) {
+    int node = plainahuff::Tree::root();
+    while (!tree.isLeaf(node)) node = tree.step(node, static_cast<int>(in.bit()));
+    int symbol = tree.symbolAt(node);
+    if (symbol == plainahuff::kEscape) {
+      symbol = static_cast<int>(in.bits(8));
+      if (tree.known(symbol)) return finish(kFailed, out, in);
+      tree.add(symbol);
+    }
+    if (in.failed) return finish(kFailed, out, in);
+    if (symbol == plainahuff::kEndOfStream) return finish(static_cast<int>(count), out, in);
+    if (count == capacity) return finish(kFailed, out, in);
+    out[count++] = static_cast<BYTE>(symbol);
+    tree.update(symbol);
+  }
+}
+
 struct Method {
   const char *name;
   Outcome (*plain)(const Bytes &, size_t);
 };
 
-const Method kMethods[] = {{"lzss", plainLzss}, {"lzw15v", plainLzw15v}};
+const Method kMethods[] = {{"lzss", plainLzss}, {"lzw15v", plainLzw15v}, {"ahuff", plainAhuff}};
 
 const Codec &codecNamed(const char *name) {
   for (const Codec &codec : allCodecs())
@@ -176,8 +200,8 @@ Bytes sample(size_t size, std::mt19937 &engine) {
   return bytes;
 }
 
-// Around the ring (4096), the longest match (17), the code widths and the
-// dictionary's restart after 32767 codes.
+// Around the ring (4096), the longest match (17), the code widths, the
+// dictionary's restart after 32767 codes and the Huffman tree's rebuilds.
 const size_t kSizes[] = {0, 1, 2, 3, 16, 17, 18, 255, 256, 511, 512, 4095, 4096, 4097, 4113, 8192, 8209, 70000, 150000};
 
 TEST(ExpandersAgreeWithPlainOnes, SoundStreamsShortRoomAndDamage) {

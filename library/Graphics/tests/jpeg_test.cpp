@@ -122,6 +122,11 @@ TEST_F(JpegFiles, ReadsBaselineAndProgressiveFilesAsPeersDecodeThem) {
         ASSERT_EQ(pixel16(handle, x, y), (Rgb{five(want.r), five(want.g), five(want.b)}))
             << p.name << " " << x << "," << y;
       }
+    // The decoder writes the pixels into a block it was given unfilled; the
+    // two padding bytes of each odd-width row must still read as zero.
+    ASSERT_EQ(handle->rowPad, 2);
+    for (int row = 0; row < 13; ++row)
+      EXPECT_EQ(handle->bits[row * 44 + 42] | handle->bits[row * 44 + 43], 0) << p.name << " row " << row;
   }
 }
 

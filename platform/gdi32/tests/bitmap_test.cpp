@@ -61,6 +61,27 @@ TEST(Bitmaps, CreateDIBitmapWithoutBitsAndBadHeaders) {
             nullptr);
 }
 
+// A bitmap made without bits is black, also where the memory of a bitmap
+// just painted white and deleted is handed out again (small and large blocks
+// come from different places).
+TEST(Bitmaps, CreateDIBitmapWithoutBitsStartsBlackInFreshAndReusedMemory) {
+  Canvas window(1, 1);
+  for (int side : {3, 600}) {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), side, -side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<uint32_t> pixels(static_cast<size_t>(side) * side, 0xFFFFFF);
+    for (int round = 0; round < 2; ++round) {
+      HBITMAP bitmap = CreateDIBitmap(window.dc, &info.bmiHeader, 0, nullptr, nullptr, 0);
+      ASSERT_NE(bitmap, nullptr);
+      std::vector<uint32_t> back(pixels.size(), 0x123456);
+      ASSERT_EQ(GetDIBits(window.dc, bitmap, 0, side, back.data(), &info, DIB_RGB_COLORS), side);
+      EXPECT_EQ(back, std::vector<uint32_t>(pixels.size(), 0)) << side << " round " << round;
+      EXPECT_EQ(SetDIBits(window.dc, bitmap, 0, side, pixels.data(), &info, DIB_RGB_COLORS), side);
+      DeleteObject(bitmap);
+    }
+  }
+}
+
 TEST(Bitmaps, SetAndGetDIBitsRoundTripAt24And32Bits) {
   Canvas window(1, 1);
   HBITMAP bitmap = CreateCompatibleBitmap(window.dc, 2, 2);
