@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   imagemagick python3-pil
   wordnet-base
-  libsdl2-dev xvfb xdotool
+  libsdl2-dev xvfb xdotool x11-utils
 )
 
 missing=()

@@ -8,6 +8,7 @@
 
 #include "dialog.h"
 #include "caption.h"
+#include "caption_icon.h"
 #include "menu.h"
 #include "scrollbar.h"
 #include "window.h"
@@ -135,6 +136,7 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
       HICON old = slot;
       slot = reinterpret_cast<HICON>(lParam);
       if (old != slot && (window->style & WS_CAPTION) == WS_CAPTION) invalidateFrame(handle);  // the caption shows it
+      if (old != slot && window->parent == nullptr) announceDesktopIcon(handle);
       return reinterpret_cast<LRESULT>(old);
     }
     default: return 0;

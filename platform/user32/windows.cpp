@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "caption_icon.h"
 #include "dialog.h"
 #include "window.h"
 #include "winlayer/display.h"
@@ -219,6 +220,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->surface = winlayer::gdi::createSurface(std::max(width, 1), std::max(height, 1));
     enterZOrder(window->handle);
     winlayer::desktop::display().createWindow(window->handle, window->rect);
+    announceDesktopIcon(window->handle);
   }
 
   HWND handle = window->handle;

@@ -15,9 +15,10 @@ void restack(const HWND *, size_t) {}
 void present(HWND, const uint32_t *, int, int, const RECT &) {}
 void setCursor(HCURSOR) {}
 void setTitle(HWND, const char *) {}
+void setIcon(HWND, const uint32_t *, int, int) {}
 
-constexpr Display kHeadless{"headless", open,    createWindow, destroyWindow, moveWindow,
-                            showWindow, restack, present,      setCursor,     setTitle};
+constexpr Display kHeadless{"headless", open,    createWindow, destroyWindow, moveWindow, showWindow,
+                            restack,    present, setCursor,    setTitle,      setIcon};
 
 }  // namespace
 

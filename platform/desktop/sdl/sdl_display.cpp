@@ -43,8 +43,10 @@ struct Shown {
   std::string title;
   std::vector<uint32_t> pixels;  // the layer's surface as last presented
   int width = 0, height = 0;
+  std::vector<uint32_t> icon;  // 0xAARRGGBB
+  int iconWidth = 0, iconHeight = 0;
   RECT damage{};  // not yet on screen
-  bool created = false, moved = false, shownChanged = false, titleChanged = false;
+  bool created = false, moved = false, shownChanged = false, titleChanged = false, iconChanged = false;
   bool destroyed = false;
 };
 
@@ -124,6 +126,16 @@ void applyCursor(int id) {
 }
 
 // Brings SDL's windows in line with what the layer said since the last wake.
+void showIcon(const Shown &shown) {
+  if (shown.icon.empty()) return;
+  SDL_Surface *picture =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t *>(shown.icon.data()), shown.iconWidth, shown.iconHeight,
+                                         32, shown.iconWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (picture == nullptr) return;
+  SDL_SetWindowIcon(shown.window, picture);
+  SDL_FreeSurface(picture);
+}
+
 void applyChanges(State &shared) {
   std::unique_lock<std::mutex> lock(shared.mutex);
   shared.wakePending = false;
@@ -155,6 +167,10 @@ void applyChanges(State &shared) {
     if (shown.titleChanged) {
       shown.titleChanged = false;
       SDL_SetWindowTitle(shown.window, text::utf8FromAnsi(shown.title).c_str());
+    }
+    if (shown.iconChanged) {
+      shown.iconChanged = false;
+      showIcon(shown);
     }
     if (shown.moved) {
       shown.moved = false;
@@ -370,8 +386,24 @@ void setTitle(HWND handle, const char *title) {
   wake(shared);
 }
 
-constexpr Display kSdl{"sdl",      open,    createWindow, destroyWindow, moveWindow,
-                       showWindow, restack, present,      setCursor,     setTitle};
+void setIcon(HWND handle, const uint32_t *pixels, int width, int height) {
+  State &shared = state();
+  std::lock_guard<std::mutex> lock(shared.mutex);
+  auto found = shared.windows.find(handle);
+  if (found == shared.windows.end()) return;
+  Shown &shown = found->second;
+  if (pixels != nullptr && width > 0 && height > 0)
+    shown.icon.assign(pixels, pixels + static_cast<size_t>(width) * height);
+  else
+    shown.icon.clear();
+  shown.iconWidth = shown.icon.empty() ? 0 : width;
+  shown.iconHeight = shown.icon.empty() ? 0 : height;
+  shown.iconChanged = true;
+  wake(shared);
+}
+
+constexpr Display kSdl{"sdl",   open,    createWindow, destroyWindow, moveWindow, showWindow,
+                       restack, present, setCursor,    setTitle,      setIcon};
 
 }  // namespace
 

@@ -72,6 +72,9 @@ struct Display {
   void (*setCursor)(HCURSOR cursor);
   // The window's title, in the ANSI code page, for the desktop's task bar.
   void (*setTitle)(HWND window, const char *title);
+  // The picture the desktop shows for the window (0xAARRGGBB words, rows
+  // top-down, valid during the call only); null pixels for none.
+  void (*setIcon)(HWND window, const uint32_t *pixels, int width, int height);
 };
 
 // The display chosen at start-up.

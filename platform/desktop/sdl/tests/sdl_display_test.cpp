@@ -237,6 +237,30 @@ TEST_F(SdlDisplay, ACaptionDragMovesTheWindow) {
       << "the X window is at " << onX.left << "," << onX.top;
 }
 
+TEST_F(SdlDisplay, TheDesktopShowsTheWindowsIconAndItsOwnersForAnOwnedWindow) {
+  Dialog dialog = openGreeting();
+  const std::string window = sdltest::xWindowNamed("Greeting");
+  ASSERT_FALSE(window.empty());
+  SendMessageA(dialog.get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadIconA(nullptr, IDI_WARNING)));
+  std::vector<uint32_t> icon;
+  EXPECT_TRUE(pumpUntil([&] { return (icon = sdltest::xWindowIcon(window)).size() > 2; }, dialog.get()));
+  ASSERT_GT(icon.size(), 2u);
+  EXPECT_EQ(icon[0], static_cast<uint32_t>(GetSystemMetrics(SM_CXICON)));
+  EXPECT_EQ(icon.size(), 2 + static_cast<size_t>(icon[0]) * icon[1]);
+  EXPECT_TRUE(std::any_of(icon.begin() + 2, icon.end(), [](uint32_t pixel) { return pixel >> 24 == 0xFF; }));
+
+  // A window of no icon of its own, owned by the dialog, shows the dialog's.
+  HWND owned = CreateWindowExA(0, "STATIC", "Owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 40, 40, 200, 80, dialog.get(),
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(owned, nullptr);
+  const std::string ownedWindow = sdltest::xWindowNamed("Owned");
+  ASSERT_FALSE(ownedWindow.empty());
+  std::vector<uint32_t> ownedIcon;
+  EXPECT_TRUE(pumpUntil([&] { return (ownedIcon = sdltest::xWindowIcon(ownedWindow)) == icon; }, dialog.get()))
+      << ownedIcon.size() << " numbers";
+  DestroyWindow(owned);
+}
+
 // The server goes away under a shown dialog while the program goes on
 // drawing and opening windows. Run in a process of its own by the test below.
 TEST(SdlDisplayLost, TheLayerGoesOnHeadless) {

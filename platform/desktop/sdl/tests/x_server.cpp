@@ -172,4 +172,21 @@ RECT xWindowRect(const std::string &window) {
   return {left, top, left + value("WIDTH"), top + value("HEIGHT")};
 }
 
+std::vector<uint32_t> xWindowIcon(const std::string &window) {
+  testsupport::TempDir folder;
+  const std::string out = folder.file("icon");
+  // As plain numbers, not the picture xprop draws of an icon by default.
+  if (std::system(("xprop -id " + window + " -notype -f _NET_WM_ICON 32c ' $0+' _NET_WM_ICON > " + out).c_str()) != 0)
+    return {};
+  const std::string text = testsupport::readFile(out);
+  std::vector<uint32_t> values;
+  for (size_t at = text.find_first_of("0123456789"); at != std::string::npos;
+       at = text.find_first_of("0123456789", at)) {
+    size_t length = 0;
+    values.push_back(static_cast<uint32_t>(std::stoul(text.substr(at), &length)));
+    at += length;
+  }
+  return values;
+}
+
 }  // namespace sdltest

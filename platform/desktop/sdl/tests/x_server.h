@@ -61,6 +61,9 @@ std::vector<std::string> xVisibleWindows();
 bool xShowsWindows(size_t count);
 // Where the X server has a window, on its screen; empty when unknown.
 RECT xWindowRect(const std::string &window);
+// The icon the desktop shows for a window (_NET_WM_ICON): its width and
+// height, then its 0xAARRGGBB pixels; empty when it has none.
+std::vector<uint32_t> xWindowIcon(const std::string &window);
 
 }  // namespace sdltest
 
