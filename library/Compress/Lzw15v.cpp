@@ -154,12 +154,7 @@ inline void copyString(BYTE *to, const BYTE *from, size_t length) {
     to[length / 2] = from[length / 2];
     to[length - 1] = from[length - 1];
   } else if (length <= 8) {
-    uint32_t head;
-    uint32_t tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + length - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + length - 4, &tail, 4);
+    compress::copyFourToEight(to, from, length);
   } else if (length <= 16) {
     compress::copyEight(to, from);
     compress::copyEight(to + length - 8, from + length - 8);

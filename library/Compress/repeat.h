@@ -21,6 +21,17 @@ inline void copySixteen(unsigned char *to, const unsigned char *from) {
   std::memcpy(to, bytes, 16);
 }
 
+/* Copies 4 to 8 bytes as two overlapping words, the sources read before
+   anything is written. */
+inline void copyFourToEight(unsigned char *to, const unsigned char *from, size_t length) {
+  uint32_t head;
+  uint32_t tail;
+  std::memcpy(&head, from, 4);
+  std::memcpy(&tail, from + length - 4, 4);
+  std::memcpy(to, &head, 4);
+  std::memcpy(to + length - 4, &tail, 4);
+}
+
 /* Writes `length` bytes at `to`, each equal to the byte `distance` before it,
    so a distance shorter than the length repeats a pattern, as a byte-by-byte
    copy would. Eight bytes at a time where the distance allows; never writes
@@ -35,12 +46,7 @@ inline void repeatBytes(unsigned char *to, size_t distance, size_t length) {
     return;
   }
   if (distance >= length && length >= 4) {
-    uint32_t head;
-    uint32_t tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + length - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + length - 4, &tail, 4);
+    copyFourToEight(to, from, length);
     return;
   }
   for (size_t i = 0; i < length; ++i) to[i] = from[i];

@@ -118,9 +118,8 @@ namespace {
 // something the program keeps for itself: the layer's transcript of this
 // process, the IndexNow key file, or any name that is not a plain file (a
 // saved file follows a link to its target).
-bool isProgramOwnFile(const std::string &name, const std::string &local) {
-  const IndexNowSettings indexNow = readIndexNowSettings();
-  if (!indexNow.key.empty() && name == indexNowKeyFileName(indexNow.key)) return true;
+bool isProgramOwnFile(const std::string &name, const std::string &local, const std::string &keyFileName) {
+  if (!keyFileName.empty() && name == keyFileName) return true;
   struct stat entry;
   if (lstat(local.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) return true;
   const char *transcript = std::getenv("WINLAYER_TRANSCRIPT");
@@ -139,6 +138,8 @@ int fetchInformationFiles(int siteIndex) {
   const char *host = siteIndex >= 0 && siteIndex < kMaxMakerSites ? config.sites[siteIndex] : "";
   int newFiles = 0;
   logText("Looking for informations files\r\n");
+  const std::string key = readIndexNowSettings().key;
+  const std::string keyFileName = key.empty() ? "" : indexNowKeyFileName(key);
   for (int entry = 0; entry < config.storedInfos(); ++entry) {
     const std::string name = lastSegment(config.infos[entry]);
     // The name comes from the network: it must never replace a file of the program.
@@ -147,7 +148,7 @@ int fetchInformationFiles(int siteIndex) {
       continue;
     }
     const std::string local = programFile(name.c_str());
-    if (isProgramOwnFile(name, local)) {
+    if (isProgramOwnFile(name, local, keyFileName)) {
       logText("Info file skipped: the program keeps a file of that name\r\n");
       continue;
     }
