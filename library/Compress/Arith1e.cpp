@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -28,20 +29,49 @@ constexpr size_t kLookAheadSlack = 1;
 
 using Table = uint32_t[kTotals];
 
-/* Failing to get the model ends the application through the fatal path. */
-Table *takeModel() {
-  auto *model = static_cast<Table *>(std::malloc(sizeof(Table) * kContexts));
-  if (model == nullptr)
-    VRXErrorex("Compress/Arith1e", 174, "initialize_model", "Failure allocating context",
-               static_cast<int>(GetLastError()));
-  for (int context = 0; context < kFallback; ++context) {
-    std::fill(model[context], model[context] + kTotals, 0u);
-    model[context][kEndOfStream] = 1;
-    model[context][kEndOfStream + 1] = 1;
+/* One block of tables kept by each thread between calls: a fresh block of
+   266 KB costs page faults on every call. */
+struct SpareTables {
+  Table *tables = nullptr;
+  ~SpareTables() { std::free(tables); }
+};
+thread_local SpareTables spare;
+
+/* The counts of every context, each set up on its first use: a short input
+   touches a few of the 257 tables, not all of them. */
+class Model {
+ public:
+  /* Failing to get the tables ends the application through the fatal path. */
+  Model() : tables_(std::exchange(spare.tables, nullptr)) {
+    if (tables_ == nullptr) tables_ = static_cast<Table *>(std::malloc(sizeof(Table) * kContexts));
+    if (tables_ == nullptr)
+      VRXErrorex("Compress/Arith1e", 174, "initialize_model", "Failure allocating context",
+                 static_cast<int>(GetLastError()));
+    for (uint32_t i = 0; i < kTotals; ++i) tables_[kFallback][i] = i;
   }
-  for (uint32_t i = 0; i < kTotals; ++i) model[kFallback][i] = i;
-  return model;
-}
+  ~Model() {
+    if (spare.tables == nullptr)
+      spare.tables = tables_;
+    else
+      std::free(tables_);
+  }
+  Model(const Model &) = delete;
+  Model &operator=(const Model &) = delete;
+
+  uint32_t *operator[](int context) {
+    if (context != kFallback && !ready_[context]) {
+      std::fill(tables_[context], tables_[context] + kTotals, 0u);
+      tables_[context][kEndOfStream] = 1;
+      tables_[context][kEndOfStream + 1] = 1;
+      ready_[context] = true;
+    }
+    return tables_[context];
+  }
+
+ private:
+  Table *tables_;
+  bool ready_[kFallback] = {};
+};
 
 void updateModel(uint32_t *totals, int symbol) {
   compress::addOneToEach(totals + symbol + 1, static_cast<size_t>(kTotals - symbol - 1));
@@ -79,7 +109,7 @@ struct Encoder {
       high = static_cast<uint16_t>((high << 1) | 1);
     }
   }
-  void encodeSymbol(const Table *model, int context, int symbol) {
+  void encodeSymbol(Model &model, int context, int symbol) {
     const uint32_t *totals = model[context];
     if (totals[symbol] == totals[symbol + 1]) {
       encode(totals[kEscape], totals[kEscape + 1], totals[kTotals - 1]);
@@ -101,7 +131,7 @@ int VRXCompress_arith1e(const BYTE *source, BYTE *dest, int len) {
   Encoder encoder;
   encoder.out.start(dest);
   encoder.out.putByte(kSignature);
-  Table *model = takeModel();
+  Model model;
   int context = 0;
   for (int i = 0; i < len; ++i) {
     const int byte = source[i];
@@ -111,7 +141,6 @@ int VRXCompress_arith1e(const BYTE *source, BYTE *dest, int len) {
   }
   encoder.encodeSymbol(model, context, kEndOfStream);
   encoder.flush();
-  std::free(model);
   encoder.out.publish();
   return static_cast<int>(encoder.out.written);
 }
@@ -152,7 +181,7 @@ int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity)
   if (sourceLength == 0 || source[0] != kSignature) return -1;
   Decoder decoder;
   decoder.in.start(source + 1, sourceLength - 1, kLookAheadSlack);
-  Table *model = takeModel();
+  Model model;
   decoder.code = static_cast<uint16_t>(decoder.in.getBits(16));
   size_t count = 0;
   int context = 0;
@@ -171,7 +200,6 @@ int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity)
     updateModel(model[context], symbol);
     context = symbol;
   }
-  std::free(model);
   decoder.in.publish();
   return result;
 }

@@ -35,8 +35,13 @@ inline int64_t checkedPixelBytes(int width, int height, int64_t bytesPerPixel) {
 
 // Pictures read from files are bounded far beyond any real one, so that a
 // forged header cannot ask for gigabytes; at four bytes a pixel their blocks
-// still pass checkedPixelBytes.
+// still pass checkedPixelBytes. Fuzzing builds take far smaller pictures, so
+// that an input declaring a large one costs microseconds, not a second.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr int64_t kMaxFilePicturePixels = int64_t(1) << 18;
+#else
 constexpr int64_t kMaxFilePicturePixels = int64_t(1) << 26;
+#endif
 static_assert(kMaxFilePicturePixels * 4 <= INT_MAX, "a picture's block stays within the checked sizes");
 
 // Whether a picture of width x height pixels from a file may be read.

@@ -80,9 +80,12 @@ TEST(KnownStreams, TextCompressesToTheSameStreamAsAStepByStepCoder) {
     for (const Codec &codec : allCodecs()) {
       if (std::strcmp(codec.name, known.codec) != 0) continue;
       SCOPED_TRACE(codec.name);
-      const corpus::Bytes packed = compressWith(codec, text);
-      EXPECT_EQ(packed.size(), known.size);
-      EXPECT_EQ(fingerprint(packed), known.fingerprint);
+      // The second call starts from the tables the first one left behind.
+      for (int call = 0; call < 2; ++call) {
+        const corpus::Bytes packed = compressWith(codec, text);
+        EXPECT_EQ(packed.size(), known.size);
+        EXPECT_EQ(fingerprint(packed), known.fingerprint);
+      }
     }
   }
 }

@@ -22,7 +22,7 @@ size_t pixelBytes(const BITMAPINFOHEADER &header) {
   if (width <= 0 || height <= 0) return 64;
   if (width > 65536 || height > 65536) return 0;
   int64_t bytes = ((width * header.biBitCount + 31) / 32) * 4 * height;
-  return bytes > 0 && bytes <= (int64_t{1} << 22) ? static_cast<size_t>(bytes) : 0;
+  return bytes > 0 && bytes <= (int64_t{1} << 18) ? static_cast<size_t>(bytes) : 0;
 }
 
 }  // namespace
