@@ -2,9 +2,13 @@
 // from the group directory's best match into 32-bit pixels with alpha;
 // the predefined icons and cursors without a module are the layer's own.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include <winlayer/display.h>
@@ -18,6 +22,11 @@ namespace {
 std::mutex iconMutex;
 // Kept for the process's life, like the platform's shared icons.
 std::set<Icon *> &liveIcons() {
+  static auto *all = new std::set<Icon *>;
+  return *all;
+}
+// The icons LoadIconA and LoadCursorA gave: their callers never destroy them.
+std::set<Icon *> &sharedIcons() {
   static auto *all = new std::set<Icon *>;
   return *all;
 }
@@ -194,12 +203,39 @@ HICON loadIconOrCursor(HINSTANCE instance, LPCSTR name, bool cursor, int width, 
       SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
       return nullptr;
     }
-    std::unique_ptr<Icon> system = cursor ? nullptr : systemIcon(id);
+    const Icon *system = cursor ? nullptr : systemIcon(id);
     std::unique_ptr<Icon> picture = scaled(system ? *system : *builtIn(cursor), width, height);
     picture->systemId = id;
     return keep(std::move(picture));
   }
   return loadFromResources(instance, name, cursor, width, height);
+}
+
+// One handle for each module, name, kind and size, however often it is
+// loaded: a message box or a cursor handler loads its picture every time.
+HICON loadShared(HINSTANCE instance, LPCSTR name, bool cursor, int width, int height) {
+  if (name == nullptr) return loadIconOrCursor(instance, name, cursor, width, height);
+  std::string key;
+  if (IS_INTRESOURCE(name)) {
+    key = "#" + std::to_string(LOWORD(reinterpret_cast<ULONG_PTR>(name)));
+  } else {
+    for (const char *at = name; *at != '\0'; ++at)
+      key += static_cast<char>(std::toupper(static_cast<unsigned char>(*at)));
+  }
+  using Key = std::tuple<HINSTANCE, std::string, bool, int, int>;
+  static std::mutex loadMutex;
+  static auto *loaded = new std::map<Key, HICON>;
+  std::lock_guard<std::mutex> serialized(loadMutex);
+  const Key wanted{instance, key, cursor, width, height};
+  if (auto found = loaded->find(wanted); found != loaded->end()) return found->second;
+  HICON handle = loadIconOrCursor(instance, name, cursor, width, height);
+  if (handle == nullptr) return nullptr;
+  {
+    std::lock_guard<std::mutex> lock(iconMutex);
+    sharedIcons().insert(reinterpret_cast<Icon *>(handle));
+  }
+  loaded->emplace(wanted, handle);
+  return handle;
 }
 
 }  // namespace
@@ -220,11 +256,11 @@ int winlayer::desktop::systemCursorId(HCURSOR cursor) {
 using namespace winlayer::user32;
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
-  return loadIconOrCursor(instance, name, false, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+  return loadShared(instance, name, false, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
-  return loadIconOrCursor(instance, name, true, GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR));
+  return loadShared(instance, name, true, GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR));
 }
 
 HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name) {
@@ -244,24 +280,25 @@ HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, 
     }
     return loadImageFile(name, type, width, height);
   }
+  const auto load = (flags & LR_SHARED) ? loadShared : loadIconOrCursor;
   switch (type) {
     case IMAGE_BITMAP: return LoadBitmapA(instance, name);
     case IMAGE_ICON:
-      return loadIconOrCursor(instance, name, false,
-                              width         ? width
-                              : defaultSize ? GetSystemMetrics(SM_CXICON)
-                                            : 0,
-                              height        ? height
-                              : defaultSize ? GetSystemMetrics(SM_CYICON)
-                                            : 0);
+      return load(instance, name, false,
+                  width         ? width
+                  : defaultSize ? GetSystemMetrics(SM_CXICON)
+                                : 0,
+                  height        ? height
+                  : defaultSize ? GetSystemMetrics(SM_CYICON)
+                                : 0);
     case IMAGE_CURSOR:
-      return loadIconOrCursor(instance, name, true,
-                              width         ? width
-                              : defaultSize ? GetSystemMetrics(SM_CXCURSOR)
-                                            : 0,
-                              height        ? height
-                              : defaultSize ? GetSystemMetrics(SM_CYCURSOR)
-                                            : 0);
+      return load(instance, name, true,
+                  width         ? width
+                  : defaultSize ? GetSystemMetrics(SM_CXCURSOR)
+                                : 0,
+                  height        ? height
+                  : defaultSize ? GetSystemMetrics(SM_CYCURSOR)
+                                : 0);
     default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
   }
 }
@@ -284,10 +321,13 @@ HANDLE WINAPI CopyImage(HANDLE image, UINT type, int width, int height, UINT fla
 BOOL WINAPI DestroyIcon(HICON handle) {
   std::lock_guard<std::mutex> lock(iconMutex);
   auto *icon = reinterpret_cast<Icon *>(handle);
-  if (!liveIcons().erase(icon)) {
+  if (!liveIcons().count(icon)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
+  // A shared icon outlives the call: its other holders still draw it.
+  if (sharedIcons().count(icon)) return TRUE;
+  liveIcons().erase(icon);
   delete icon;
   return TRUE;
 }

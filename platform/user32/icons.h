@@ -37,8 +37,9 @@ std::unique_ptr<Icon> scaled(const Icon &source, int width, int height);
 // ERROR_INVALID_DATA when the header, the offset and the size disagree.
 HBITMAP bitmapFromDib(const uint8_t *dib, size_t size, size_t bitsAt);
 // The layer's picture of a system icon (IDI_HAND, IDI_QUESTION,
-// IDI_EXCLAMATION, IDI_ASTERISK), 32 x 32; null for other ids.
-std::unique_ptr<Icon> systemIcon(WORD id);
+// IDI_EXCLAMATION, IDI_ASTERISK), 32 x 32, kept for the process; null for
+// other ids.
+const Icon *systemIcon(WORD id);
 // LoadImageA's LR_LOADFROMFILE: a .bmp, .ico or .cur (or .ani) file.
 HANDLE loadImageFile(LPCSTR path, UINT type, int width, int height);
 

@@ -151,12 +151,25 @@ std::unique_ptr<Icon> warningSign() {
 
 }  // namespace
 
-std::unique_ptr<Icon> systemIcon(WORD id) {
+// Each picture is drawn once, on first use, and kept for the process.
+const Icon *systemIcon(WORD id) {
   switch (id) {
-    case 32513: return stopSign();
-    case 32514: return questionMark();
-    case 32515: return warningSign();
-    case 32516: return informationSign();
+    case 32513: {
+      static const Icon *const icon = stopSign().release();
+      return icon;
+    }
+    case 32514: {
+      static const Icon *const icon = questionMark().release();
+      return icon;
+    }
+    case 32515: {
+      static const Icon *const icon = warningSign().release();
+      return icon;
+    }
+    case 32516: {
+      static const Icon *const icon = informationSign().release();
+      return icon;
+    }
     default: return nullptr;
   }
 }

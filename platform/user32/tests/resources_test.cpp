@@ -98,4 +98,41 @@ TEST(Resources, ImagesLoad) {
   EXPECT_NE(LoadCursorA(nullptr, IDC_ARROW), nullptr);
 }
 
+// LoadIconA and LoadCursorA hand out one shared picture, which no caller's
+// DestroyIcon takes from the others; LoadImageA makes a new one unless asked
+// for the shared one.
+TEST(Resources, LoadIconAndLoadCursorShareOnePicture) {
+  HMODULE self = GetModuleHandleA(nullptr);
+  HICON icon = LoadIconA(self, "APPICON");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(LoadIconA(self, "appicon"), icon);
+  EXPECT_EQ(LoadImageA(self, "APPICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                       LR_SHARED),
+            icon);
+  HICON warning = LoadIconA(nullptr, IDI_EXCLAMATION);
+  EXPECT_EQ(LoadIconA(nullptr, IDI_EXCLAMATION), warning);
+  EXPECT_NE(LoadIconA(nullptr, IDI_HAND), warning);
+  EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), LoadCursorA(nullptr, IDC_ARROW));
+
+  EXPECT_TRUE(DestroyIcon(warning));
+  EXPECT_EQ(LoadIconA(nullptr, IDI_EXCLAMATION), warning);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  EXPECT_TRUE(DrawIcon(dc, 0, 0, warning));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+
+  HANDLE own = LoadImageA(self, "APPICON", IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR);
+  HANDLE other = LoadImageA(self, "APPICON", IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR);
+  EXPECT_NE(own, other);
+  EXPECT_NE(own, icon);
+  EXPECT_TRUE(DestroyIcon(static_cast<HICON>(own)));
+  EXPECT_FALSE(DestroyIcon(static_cast<HICON>(own)));
+  EXPECT_TRUE(DestroyIcon(static_cast<HICON>(other)));
+}
+
 }  // namespace
