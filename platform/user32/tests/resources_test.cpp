@@ -106,9 +106,9 @@ TEST(Resources, LoadIconAndLoadCursorShareOnePicture) {
   HICON icon = LoadIconA(self, "APPICON");
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(LoadIconA(self, "appicon"), icon);
-  EXPECT_EQ(LoadImageA(self, "APPICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-                       LR_SHARED),
-            icon);
+  EXPECT_EQ(
+      LoadImageA(self, "APPICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED),
+      icon);
   HICON warning = LoadIconA(nullptr, IDI_EXCLAMATION);
   EXPECT_EQ(LoadIconA(nullptr, IDI_EXCLAMATION), warning);
   EXPECT_NE(LoadIconA(nullptr, IDI_HAND), warning);
@@ -116,15 +116,9 @@ TEST(Resources, LoadIconAndLoadCursorShareOnePicture) {
 
   EXPECT_TRUE(DestroyIcon(warning));
   EXPECT_EQ(LoadIconA(nullptr, IDI_EXCLAMATION), warning);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  EXPECT_TRUE(DrawIcon(dc, 0, 0, warning));
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
+  HANDLE copy = CopyImage(warning, IMAGE_ICON, 0, 0, 0);  // still a live icon
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(DestroyIcon(static_cast<HICON>(copy)));
 
   HANDLE own = LoadImageA(self, "APPICON", IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR);
   HANDLE other = LoadImageA(self, "APPICON", IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR);
