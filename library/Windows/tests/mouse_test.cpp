@@ -18,7 +18,8 @@ TEST(Mouse, PositionIsTheLayersPointer) {
 }
 
 TEST(Mouse, SetReturnsThePreviousCursorAndFreeDestroysOnce) {
-  HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  // A cursor of its own: the one LoadCursorA gives is shared and outlives any free.
+  auto arrow = static_cast<HCURSOR>(CopyImage(LoadCursorA(nullptr, IDC_ARROW), IMAGE_CURSOR, 0, 0, 0));
   ASSERT_NE(arrow, nullptr);
   HCURSOR before = VRXSetMouse(arrow);
   EXPECT_EQ(GetCursor(), arrow);
