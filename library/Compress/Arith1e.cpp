@@ -8,12 +8,12 @@
 #include "bitio.h"
 #include "bounded.h"
 #include "counts.h"
+#include "parked.h"
 
 #include <vrx32/report.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 
 namespace {
 
@@ -29,32 +29,19 @@ constexpr size_t kLookAheadSlack = 1;
 
 using Table = uint32_t[kTotals];
 
-/* One block of tables kept by each thread between calls: a fresh block of
-   266 KB costs page faults on every call. */
-struct SpareTables {
-  Table *tables = nullptr;
-  ~SpareTables() { std::free(tables); }
-};
-thread_local SpareTables spare;
-
 /* The counts of every context, each set up on its first use: a short input
    touches a few of the 257 tables, not all of them. */
 class Model {
  public:
   /* Failing to get the tables ends the application through the fatal path. */
-  Model() : tables_(std::exchange(spare.tables, nullptr)) {
+  Model() : tables_(compress::Parked<Table>::take()) {
     if (tables_ == nullptr) tables_ = static_cast<Table *>(std::malloc(sizeof(Table) * kContexts));
     if (tables_ == nullptr)
       VRXErrorex("Compress/Arith1e", 174, "initialize_model", "Failure allocating context",
                  static_cast<int>(GetLastError()));
     for (uint32_t i = 0; i < kTotals; ++i) tables_[kFallback][i] = i;
   }
-  ~Model() {
-    if (spare.tables == nullptr)
-      spare.tables = tables_;
-    else
-      std::free(tables_);
-  }
+  ~Model() { compress::Parked<Table>::park(tables_); }
   Model(const Model &) = delete;
   Model &operator=(const Model &) = delete;
 

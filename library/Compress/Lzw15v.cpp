@@ -6,6 +6,7 @@
    end codes, the second only pushing the first out of the bit buffer. */
 #include "bitio.h"
 #include "bounded.h"
+#include "parked.h"
 #include "repeat.h"
 
 #include <vrx32/report.h>
@@ -34,78 +35,98 @@ struct Entry {
 
 uint32_t keyOf(int parent, unsigned character) { return static_cast<uint32_t>(parent) << 8 | character; }
 
-struct Coder {
-  Entry *table;
-  int nextCode;
-  unsigned width;
-  int nextBump;
-
-  void restartCodes() {
-    nextCode = kFirstCode;
-    width = kStartWidth;
-    nextBump = (1 << kStartWidth) - 1;
-  }
-  void reset() {
-    for (int i = 0; i < kTableSize; ++i) table[i].code = kUnused;
-    restartCodes();
-  }
+/* The dictionary's slots and a list of the slots in use. Each thread keeps
+   one between calls, handed back with every slot free: clearing only the
+   slots a call filled keeps a short input from paying for all 35023. */
+struct Slots {
+  Entry table[kTableSize];
+  int filled[kMaxCode + 1];
 };
 
-/* Failing to get the dictionary ends the application through the fatal path. */
-Entry *takeDictionary() {
-  auto *table = static_cast<Entry *>(std::malloc(sizeof(Entry) * kTableSize));
-  if (table == nullptr)
-    VRXErrorex("Compress/Lzw15v", 116, "Init_lzw15v", "Alloc memory ERROR :not enough memory",
-               static_cast<int>(GetLastError()));
-  return table;
-}
-
-/* The slot of (parent, character): where it is, or the free slot where it would go. */
-Entry &findChild(Entry *table, int parent, unsigned character) {
-  int index = static_cast<int>(character << 7) ^ parent;
-  const int step = index == 0 ? 1 : kTableSize - index;
-  const uint32_t key = keyOf(parent, character);
-  for (;;) {
-    Entry &entry = table[index];
-    if (entry.code == kUnused || entry.key == key) return entry;
-    index -= step;
-    if (index < 0) index += kTableSize;
+class Dictionary {
+ public:
+  /* Failing to get the slots ends the application through the fatal path. */
+  Dictionary() : slots_(compress::Parked<Slots>::take()) {
+    if (slots_ == nullptr) {
+      slots_ = static_cast<Slots *>(std::malloc(sizeof(Slots)));
+      if (slots_ == nullptr)
+        VRXErrorex("Compress/Lzw15v", 116, "Init_lzw15v", "Alloc memory ERROR :not enough memory",
+                   static_cast<int>(GetLastError()));
+      for (Entry &entry : slots_->table) entry.code = kUnused;
+    }
   }
-}
+  ~Dictionary() {
+    clear();
+    compress::Parked<Slots>::park(slots_);
+  }
+  Dictionary(const Dictionary &) = delete;
+  Dictionary &operator=(const Dictionary &) = delete;
+
+  /* The slot of (parent, character): where it is, or the free slot where it would go. */
+  Entry &find(int parent, unsigned character) {
+    int index = static_cast<int>(character << 7) ^ parent;
+    const int step = index == 0 ? 1 : kTableSize - index;
+    const uint32_t key = keyOf(parent, character);
+    for (;;) {
+      Entry &entry = slots_->table[index];
+      if (entry.code == kUnused || entry.key == key) return entry;
+      index -= step;
+      if (index < 0) index += kTableSize;
+    }
+  }
+  void fill(Entry &slot, int code, uint32_t key) {
+    slot = Entry{code, key};
+    slots_->filled[filledCount_++] = static_cast<int>(&slot - slots_->table);
+  }
+  void clear() {
+    for (int i = 0; i < filledCount_; ++i) slots_->table[slots_->filled[i]].code = kUnused;
+    filledCount_ = 0;
+  }
+
+ private:
+  Slots *slots_;
+  int filledCount_ = 0;
+};
+
+struct Codes {
+  int next = kFirstCode;
+  unsigned width = kStartWidth;
+  int nextBump = (1 << kStartWidth) - 1;
+};
 
 }  // namespace
 
 int VRXCompress_lzw15v(const BYTE *source, BYTE *dest, int len) {
-  Coder coder{takeDictionary(), 0, 0, 0};
+  Dictionary dictionary;
+  Codes codes;
   compress::BitWriter out;
   out.start(dest);
-  coder.reset();
   out.putByte(kSignature);
 
   int stringCode = len > 0 ? source[0] : static_cast<int>(kEndOfStream);
   for (int i = 1; i < len; ++i) {
     const unsigned character = source[i];
-    Entry &entry = findChild(coder.table, stringCode, character);
+    Entry &entry = dictionary.find(stringCode, character);
     if (entry.code != kUnused) {
       stringCode = entry.code;
       continue;
     }
-    entry = Entry{coder.nextCode++, keyOf(stringCode, character)};
-    out.putBits(static_cast<unsigned>(stringCode), coder.width);
+    dictionary.fill(entry, codes.next++, keyOf(stringCode, character));
+    out.putBits(static_cast<unsigned>(stringCode), codes.width);
     stringCode = static_cast<int>(character);
-    if (coder.nextCode > kMaxCode) {
-      out.putBits(kFlushCode, coder.width);
-      coder.reset();
-    } else if (coder.nextCode > coder.nextBump) {
-      out.putBits(kBumpCode, coder.width);
-      ++coder.width;
-      coder.nextBump = coder.nextBump * 2 + 1;
+    if (codes.next > kMaxCode) {
+      out.putBits(kFlushCode, codes.width);
+      dictionary.clear();
+      codes = Codes{};
+    } else if (codes.next > codes.nextBump) {
+      out.putBits(kBumpCode, codes.width);
+      ++codes.width;
+      codes.nextBump = codes.nextBump * 2 + 1;
     }
   }
-  out.putBits(static_cast<unsigned>(stringCode), coder.width);
-  out.putBits(kEndOfStream, coder.width);
-  out.putBits(kEndOfStream, coder.width);
-  std::free(coder.table);
+  out.putBits(static_cast<unsigned>(stringCode), codes.width);
+  out.putBits(kEndOfStream, codes.width);
+  out.putBits(kEndOfStream, codes.width);
   out.publish();
   return static_cast<int>(out.written);
 }

@@ -80,11 +80,13 @@ TEST(KnownStreams, TextCompressesToTheSameStreamAsAStepByStepCoder) {
     for (const Codec &codec : allCodecs()) {
       if (std::strcmp(codec.name, known.codec) != 0) continue;
       SCOPED_TRACE(codec.name);
-      // The second call starts from the tables the first one left behind.
+      // Later calls start from the tables earlier ones left behind, one of
+      // them full enough that the dictionary started afresh mid-stream.
       for (int call = 0; call < 2; ++call) {
         const corpus::Bytes packed = compressWith(codec, text);
         EXPECT_EQ(packed.size(), known.size);
         EXPECT_EQ(fingerprint(packed), known.fingerprint);
+        compressWith(codec, corpus::randomBytes(100000));
       }
     }
   }
