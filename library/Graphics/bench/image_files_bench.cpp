@@ -131,7 +131,7 @@ void bareJpegWrite(const std::string &path) {
 // Ours over the bare calls, in CPU time of the same run.
 void compareWithBare(benchmark::State &state, const char *counter, const std::function<void()> &ours,
                      const std::function<void()> &bare) {
-  state.counters[counter] = testsupport::cpuSecondsPerCall(ours) / testsupport::cpuSecondsPerCall(bare);
+  state.counters[counter] = testsupport::cpuSecondsRatio(ours, bare);
 }
 
 void WriteJPG(benchmark::State &state) {
