@@ -129,9 +129,13 @@ bool encode(FILE *file, const WHANDLE *handle, int quality) {
   jpeg_set_quality(&codec, quality, TRUE);
   jpeg_start_compress(&codec, TRUE);
   const size_t stride = static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
-  // Stored rows are bottom-up.
+  const size_t rowBytes = 3 * static_cast<size_t>(handle->bm->bmWidth);
+  // Stored rows are bottom-up: each row lies before the previous one in
+  // memory, where the processor does not fetch ahead by itself.
   for (int y = height - 1; y >= 0; --y) {
     JSAMPROW row = handle->bits + stride * static_cast<size_t>(y);
+    if (y > 0)
+      for (size_t at = 0; at < rowBytes; at += 64) __builtin_prefetch(row - stride + at);
     jpeg_write_scanlines(&codec, &row, 1);
   }
   jpeg_finish_compress(&codec);

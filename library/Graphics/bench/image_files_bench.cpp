@@ -62,15 +62,19 @@ WHANDLE *handleOf(int depth) {
     VRXIpalette[3 * i + 1] = static_cast<BYTE>(255 - i);
     VRXIpalette[3 * i + 2] = static_cast<BYTE>((i * 3) & 0xFF);
   }
-  const size_t bytes = size_t(width) * height * (depth / 8);
-  auto *block = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, bytes));
-  if (depth == 8) {
-    std::memcpy(block, indices().data(), bytes);
-  } else {
-    // The handle holds blue, green, red.
-    const auto &source = rgb();
-    for (size_t i = 0; i < bytes; i += 3)
-      block[i] = source[i + 2], block[i + 1] = source[i + 1], block[i + 2] = source[i];
+  const size_t rowBytes = size_t(width) * (depth / 8);
+  auto *block = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, rowBytes * height));
+  // The handle holds the rows bottom-up, so that it is the same picture as the peers get.
+  for (int y = 0; y < height; ++y) {
+    BYTE *stored = block + rowBytes * size_t(height - 1 - y);
+    if (depth == 8) {
+      std::memcpy(stored, &indices()[rowBytes * size_t(y)], rowBytes);
+    } else {
+      // Blue, green, red.
+      const BYTE *source = &rgb()[rowBytes * size_t(y)];
+      for (size_t i = 0; i < rowBytes; i += 3)
+        stored[i] = source[i + 2], stored[i + 1] = source[i + 1], stored[i + 2] = source[i];
+    }
   }
   return VRXNewWhandle(width, height, depth, block);
 }
