@@ -185,22 +185,24 @@ void expandWith(benchmark::State &state, const Method &method, const Input &inpu
   state.counters["x_inflate"] = inflate / testsupport::cpuSecondsPerCall(call);
 }
 
-// What a call costs beyond its bytes: a 64 KiB call is timed against the
-// whole MiB of the same text per byte, in the same run; setup_share is the
-// part of the small call that the large one does not pay per byte (setup
-// of tables, models and windows).
+// What a call costs beyond its bytes: a call on one byte, which does little
+// but set up its tables, models and windows and close its stream, timed
+// against a call on 64 KiB of the text in the same run; setup_share is the
+// first over the second. (Comparing per-byte costs of a short and a long
+// stretch of text instead mixes in how differently the two compress.)
 void setupShare(benchmark::State &state, const Method &method, bool expanding) {
   constexpr size_t kSmall = 64 * 1024;
-  const Bytes &large = inputs().front().bytes;
-  const Bytes small(large.begin(), large.begin() + kSmall);
+  const Bytes &text = inputs().front().bytes;
+  const Bytes small(text.begin(), text.begin() + kSmall);
+  const Bytes tiny(text.begin(), text.begin() + 1);
   const auto packedFrom = [&](const Bytes &bytes) {
     Bytes packed(bytes.size() * 2 + 64);
     packed.resize(static_cast<size_t>(method.compress(bytes.data(), packed.data(), static_cast<int>(bytes.size()))));
     return packed;
   };
   const Bytes smallPacked = packedFrom(small);
-  const Bytes largePacked = packedFrom(large);
-  Bytes out(large.size() * 2 + 64);
+  const Bytes tinyPacked = packedFrom(tiny);
+  Bytes out(kSmall * 2 + 64);
   const auto callOn = [&](const Bytes &bytes, const Bytes &packed) {
     return [&, expanding] {
       if (expanding)
@@ -213,9 +215,7 @@ void setupShare(benchmark::State &state, const Method &method, bool expanding) {
   const auto smallCall = callOn(small, smallPacked);
   for (auto _ : state) smallCall();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSmall));
-  const double smallPerByte = testsupport::cpuSecondsPerCall(smallCall) / kSmall;
-  const double largePerByte = testsupport::cpuSecondsPerCall(callOn(large, largePacked)) / large.size();
-  state.counters["setup_share"] = std::max(0.0, 1.0 - largePerByte / smallPerByte);
+  state.counters["setup_share"] = testsupport::cpuSecondsRatio(callOn(tiny, tinyPacked), smallCall);
 }
 
 void zlibCompress(benchmark::State &state, int level, const Input &input) {
