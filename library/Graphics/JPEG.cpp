@@ -74,10 +74,16 @@ WHANDLE *decode(FILE *file) {
   jpeg_create_decompress(&codec);
   jpeg_stdio_src(&codec, file);
   jpeg_read_header(&codec, TRUE);
+  // The size is judged before the codec sets up for it: for a progressive
+  // file that means holding the whole picture's coefficients.
+  if (!vrx::filePictureFits(codec.image_width, codec.image_height)) {
+    jpeg_destroy_decompress(&codec);
+    return nullptr;
+  }
   // Four bytes a pixel let the rows be packed a word at a time.
   codec.out_color_space = JCS_EXT_RGBX;
   jpeg_start_decompress(&codec);
-  if (codec.output_components != 4 || !vrx::filePictureFits(codec.output_width, codec.output_height)) {
+  if (codec.output_components != 4) {
     jpeg_destroy_decompress(&codec);
     return nullptr;
   }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ WHANDLE *redOverBlue(int width, int height) {
 }
 
 // The bare codec fed top-first red, green, blue rows at default settings.
-std::string plainJpeg(const WHANDLE *handle, int quality) {
+std::string plainJpeg(const WHANDLE *handle, int quality, bool progressive = false) {
   jpeg_compress_struct codec;
   jpeg_error_mgr errors;
   codec.err = jpeg_std_error(&errors);
@@ -56,6 +57,7 @@ std::string plainJpeg(const WHANDLE *handle, int quality) {
   codec.in_color_space = JCS_RGB;
   jpeg_set_defaults(&codec);
   jpeg_set_quality(&codec, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&codec);
   jpeg_start_compress(&codec, TRUE);
   const size_t stride = static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
   std::vector<JSAMPLE> rgb(static_cast<size_t>(width) * 3);
@@ -70,6 +72,18 @@ std::string plainJpeg(const WHANDLE *handle, int quality) {
   std::string bytes(reinterpret_cast<char *>(out), size);
   std::free(out);
   return bytes;
+}
+
+// The most memory the process has held since the last call, in kB (the
+// kernel's high-water mark, reset each time).
+long residentPeakSinceLastCall() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  long peak = -1;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) peak = std::stol(line.substr(6));
+  std::ofstream("/proc/self/clear_refs") << "5";
+  return peak;
 }
 
 }  // namespace
@@ -189,4 +203,22 @@ TEST_F(JpegFiles, RefusesExifQuietlyAndSurvivesFatalCodecErrors) {
   EXPECT_TRUE(
       console.saw("Graphics/Jpeg/Jerror", 92, "JPEG outputmessage", "Output file write error --- out of disk space?"));
   EXPECT_EQ(VRXGetBitmapColorBits(large), 24);
+}
+
+// A progressive file makes the codec hold the whole picture's coefficients
+// before the first row: a header declaring 8200 x 8200 pixels (past the
+// readers' bound) must be refused before that, not after ~400 MB.
+TEST_F(JpegFiles, RefusesAPictureTooLargeBeforeTheCodecSetsUpForIt) {
+  WHANDLE *handle = redOverBlue(16, 16);
+  std::string bytes = plainJpeg(handle, 75, true);
+  VRXDeleteWhandle(handle);
+  const size_t frame = bytes.find("\xFF\xC2");
+  ASSERT_NE(frame, std::string::npos);
+  for (size_t at : {frame + 5, frame + 7}) bytes[at] = '\x20', bytes[at + 1] = '\x08';
+  const std::string path = dir.file("huge.jpg");
+  testsupport::writeFile(path, bytes);
+  residentPeakSinceLastCall();
+  const long before = residentPeakSinceLastCall();
+  EXPECT_EQ(VRXReadJPG(path.c_str()), nullptr);
+  EXPECT_LT(residentPeakSinceLastCall() - before, 64 * 1024);
 }
