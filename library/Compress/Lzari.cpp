@@ -341,12 +341,14 @@ struct Decoder {
   static int searchSymbols(uint32_t x) {
     // Counts stay below 2^16, so a signed comparison with x held below 2^31 is exact.
     const __m128i limit = _mm_set1_epi32(static_cast<int>(std::min<uint32_t>(x, INT32_MAX)));
-    int above = 0;
-    for (int i = 1; i <= 16; i += 4) {
-      const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(symbols.cumulative + i));
-      above +=
-          __builtin_popcount(static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(counts, limit)))));
-    }
+    const auto aboveAt = [&](int i) {
+      return _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(symbols.cumulative + i)), limit);
+    };
+    const __m128i firstEight = _mm_packs_epi32(aboveAt(1), aboveAt(5));
+    const __m128i nextEight = _mm_packs_epi32(aboveAt(9), aboveAt(13));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(firstEight, nextEight)));
+    // Cumulative counts never rise with the rank, so the ranks above x lead.
+    const int above = __builtin_ctz(~mask);
     if (above < 16) return 1 + above;
     return compress::firstAtMost(symbols.cumulative, 17, kSymbols, x);
   }
