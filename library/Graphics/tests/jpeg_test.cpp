@@ -207,7 +207,7 @@ TEST_F(JpegFiles, RefusesExifQuietlyAndSurvivesFatalCodecErrors) {
 
 // A progressive file makes the codec hold the whole picture's coefficients
 // before the first row: a header declaring 8200 x 8200 pixels (past the
-// readers' bound) must be refused before that, not after ~400 MB.
+// readers' bound) must be refused before that, not after ~220 MB.
 TEST_F(JpegFiles, RefusesAPictureTooLargeBeforeTheCodecSetsUpForIt) {
   WHANDLE *handle = redOverBlue(16, 16);
   std::string bytes = plainJpeg(handle, 75, true);
@@ -217,7 +217,7 @@ TEST_F(JpegFiles, RefusesAPictureTooLargeBeforeTheCodecSetsUpForIt) {
   for (size_t at : {frame + 5, frame + 7}) bytes[at] = '\x20', bytes[at + 1] = '\x08';
   const std::string path = dir.file("huge.jpg");
   testsupport::writeFile(path, bytes);
-  residentPeakSinceLastCall();
+  residentPeakSinceLastCall();  // only to start the mark afresh
   const long before = residentPeakSinceLastCall();
   EXPECT_EQ(VRXReadJPG(path.c_str()), nullptr);
   EXPECT_LT(residentPeakSinceLastCall() - before, 64 * 1024);
