@@ -4,23 +4,14 @@
 // before anything relies on it.
 #include <vrx32/fileio.h>
 
+#include "../Io/replace_file.h"
 #include "cryptobox.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace vrx::cryptobox {
 namespace {
-
-mode_t creationMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
 
 bool headerFitsFile(const CryHeader &header, int fileSize) {
   return std::memcmp(header.magic, kMagic, 4) == 0 && header.storedLength >= 0 &&
@@ -34,25 +25,7 @@ bool headerFitsFile(const CryHeader &header, int fileSize) {
 bool writeArchive(const char *path, const CryHeader &header, const BYTE *data) {
   BYTE image[CRY_HEADER_BYTES];
   writeHeaderImage(header, image);
-  std::string temporary = std::string(path) + ".XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) return false;
-  fchmod(descriptor, creationMode());
-  FILE *file = fdopen(descriptor, "wb");
-  if (file == nullptr) {
-    close(descriptor);
-    unlink(temporary.c_str());
-    return false;
-  }
-  const size_t stored = static_cast<size_t>(header.storedLength);
-  bool written = std::fwrite(image, 1, CRY_HEADER_BYTES, file) == CRY_HEADER_BYTES &&
-                 (stored == 0 || std::fwrite(data, 1, stored, file) == stored);
-  written = std::fclose(file) == 0 && written;
-  if (!written || std::rename(temporary.c_str(), path) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  return vrx::io::replaceFile(path, {{image, sizeof image}, {data, static_cast<size_t>(header.storedLength)}}) == 0;
 }
 
 }  // namespace vrx::cryptobox

@@ -46,8 +46,9 @@ struct KeyText {
 };
 KeyText keyTextOf(const CryptoboxKey &key);
 
-// Writes the archive beside `path` and renames it over the old one only
-// when complete; false when it could not be written.
+// Replaces the archive at `path` whole, as every save does (links followed,
+// permissions kept, the old file intact on failure); false when it could
+// not be written.
 bool writeArchive(const char *path, const CryHeader &header, const BYTE *data);
 
 bool keyLoaded();

@@ -378,6 +378,39 @@ TEST_F(CryptoboxTest, SaveAndLoadArchiveRoundTripAndUnwritablePathFails) {
   EXPECT_EQ(lastMessage(), "Error while loading");
 }
 
+TEST_F(CryptoboxTest, ArchiveSaveKeepsPermissionsFollowsLinksAndTakesLongNames) {
+  const std::string source = dir.file("sample.bin"), archive = dir.file("sample.cry");
+  writeFile(source, sampleSource());
+  box(VRXVORLIX0, source, archive);
+  CryHeader *loaded = VRXLoadCRY(archive.c_str(), kOwner);
+  ASSERT_NE(loaded, nullptr);
+  const std::string expected = readFile(archive);
+
+  const std::string secret = dir.file("secret.cry");
+  writeFile(secret, "old");
+  chmod(secret.c_str(), 0600);
+  const mode_t previousMask = umask(022);
+  EXPECT_EQ(VRXSaveCRY(secret.c_str(), loaded, kOwner), 0);
+  EXPECT_EQ(umask(previousMask), mode_t{022});  // never changed, not even for a moment's window
+  struct stat saved;
+  ASSERT_EQ(stat(secret.c_str(), &saved), 0);
+  EXPECT_EQ(saved.st_mode & 07777, mode_t{0600});
+  EXPECT_TRUE(readFile(secret) == expected);
+
+  std::filesystem::create_symlink("secret.cry", dir.file("link.cry"));
+  writeFile(secret, "old again");
+  EXPECT_EQ(VRXSaveCRY(dir.file("link.cry").c_str(), loaded, kOwner), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.cry")));
+  EXPECT_TRUE(readFile(secret) == expected);
+
+  // The system takes names of up to 255 bytes; the temporary name must not depend on it.
+  const std::string longest = dir.file(std::string(251, 'a') + ".cry");
+  EXPECT_EQ(VRXSaveCRY(longest.c_str(), loaded, kOwner), 0);
+  EXPECT_TRUE(readFile(longest) == expected);
+  GlobalFree(loaded->data);
+  GlobalFree(loaded);
+}
+
 TEST_F(CryptoboxTest, FailedSaveKeepsTheOldArchiveWhole) {
   const std::string source = dir.file("sample.bin"), archive = dir.file("sample.cry");
   writeFile(source, sampleSource());
