@@ -2,13 +2,13 @@
 
 #include <vrx32.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "indexnow_request.h"
 #include "indexnow_settings.h"
 #include "outside_world.h"
+#include "program_dir.h"
 #include "program_icon.h"
 
 namespace vorlix {
@@ -86,8 +86,7 @@ void writeKeyFile(HWND dialog) {
   const size_t slash = folder.rfind('/');
   folder = slash == std::string::npos ? "." : folder.substr(0, slash);
   const std::string path = folder + "/" + name;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!(file << key).flush())
+  if (!saveWholeFile(path, key))
     return refuse(dialog, "The key file " + name + " could not be written in " + folder + ".");
   const std::string told = "The key file " + name + " is written in " + folder +
                            ".\r\nPut it on your site at the key location (by default the root of your site).";

@@ -64,9 +64,7 @@ bool ensureIndexNowKey(IndexNowSettings &settings) {
 }
 
 bool writeIndexNowSettings(const IndexNowSettings &settings) {
-  std::ofstream file(programFile(kIndexNowFileName), std::ios::binary | std::ios::trunc);
-  file << formatIndexNowSettings(settings);
-  return static_cast<bool>(file.flush());
+  return saveWholeFile(programFile(kIndexNowFileName), formatIndexNowSettings(settings));
 }
 
 std::string generateIndexNowKey() {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vrx32.h>
 #include <windows.h>
 
 #include <climits>
@@ -74,5 +75,11 @@ std::string programDirectory() {
 }
 
 std::string programFile(const char *name) { return programDirectory() + "/" + name; }
+
+bool saveWholeFile(const std::string &path, const std::string &bytes) {
+  SetLastError(ERROR_SUCCESS);
+  VRXBsave(path.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+  return GetLastError() == ERROR_SUCCESS;
+}
 
 }  // namespace vorlix

@@ -15,6 +15,9 @@ namespace vorlix {
 std::string programDirectory();
 // The program directory, a separator and the name.
 std::string programFile(const char *name);
+// Replaces the file at `path` with `bytes` as the library's saves do, so that
+// a failed write leaves the old file whole; false when it could not be saved.
+bool saveWholeFile(const std::string &path, const std::string &bytes);
 
 }  // namespace vorlix
 

@@ -1,7 +1,10 @@
 // The IndexNow dialog of the Options menu, worked by a person through the
 // real program: what it refuses, what it keeps, the key file it writes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include "indexnow_settings.h"
@@ -71,4 +74,29 @@ TEST(IndexNowDialog, ThePersonGetsAKeyThatStaysAndCancelKeepsTheFile) {
   EXPECT_EQ(settings.key.size(), 32u);
   ASSERT_EQ(home.play(openAndCancel).exitCode, 0);
   EXPECT_EQ(readFile(home.file("indexnow.cfg")), first);
+}
+
+TEST(IndexNowSettings, AWriteThatFailsKeepsTheSettingsItWouldReplace) {
+  ProgramHome home;
+  ASSERT_EQ(setenv("VORLIX_HOME", home.dir().path().c_str(), 1), 0);
+  vorlix::IndexNowSettings settings;
+  settings.enabled = true;
+  settings.key = "kept-key-123";
+  settings.urls = {"http://a.org/"};
+  ASSERT_TRUE(vorlix::writeIndexNowSettings(settings));
+  const std::string kept = readFile(home.file("indexnow.cfg"));
+  // A file-size limit makes the write fail even for a privileged user.
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  struct rlimit tiny = saved;
+  tiny.rlim_cur = 8;
+  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &tiny);
+  settings.key = "a-new-key-456";
+  const bool written = vorlix::writeIndexNowSettings(settings);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previousHandler);
+  unsetenv("VORLIX_HOME");
+  EXPECT_FALSE(written);
+  EXPECT_EQ(readFile(home.file("indexnow.cfg")), kept);
 }
