@@ -202,6 +202,32 @@ int encodeSymbol(compress::BitWriter &out, int symbol, Path &path) {
   return depth;
 }
 
+/* Codes a byte already in the tree and updates the model in one climb from
+   its leaf: the code's bits are the places on the way up, so each node can
+   gain its one as its bit is taken. Where a node has to move, the rest of
+   the code is read first, before the move changes any link. */
+void codeAndClimb(compress::BitWriter &out, int current) {
+  unsigned *weights = tree.weight;
+  const int *parents = tree.parent;
+  uint64_t code = 0;
+  int depth = 0;
+  for (; current != kRoot; current = parents[current]) {
+    code |= uint64_t(~current & 1) << depth++;
+    const unsigned weight = ++weights[current];
+    if (current > kRoot + 1 && weights[current - 1] < weight) {
+      for (int above = parents[current]; above != kRoot; above = parents[above])
+        code |= uint64_t(~above & 1) << depth++;
+      out.putBits(code, static_cast<unsigned>(depth));
+      const int target = firstLighter(current - 1, weight);
+      swapNodes(current, target);
+      climbFrom(tree.parent[target]);
+      return;
+    }
+  }
+  ++weights[kRoot];
+  out.putBits(code, static_cast<unsigned>(depth));
+}
+
 }  // namespace
 
 int VRXCompress_ahuff(const BYTE *source, BYTE *dest, int len) {
@@ -211,12 +237,17 @@ int VRXCompress_ahuff(const BYTE *source, BYTE *dest, int len) {
   startTree();
   Path path;
   for (int i = 0; i < len; ++i) {
-    const int depth = encodeSymbol(out, source[i], path);
-    // A byte new to the tree was coded along the escape's path.
+    const int symbol = source[i];
+    if (tree.leaf[symbol] != kNone && tree.weight[kRoot] != kMaxWeight) {
+      codeAndClimb(out, tree.leaf[symbol]);
+      continue;
+    }
+    // A byte new to the tree is coded along the escape's path.
+    const int depth = encodeSymbol(out, symbol, path);
     if (depth == 0)
-      updateModel(source[i]);
+      updateModel(symbol);
     else
-      updateAlong(source[i], path.nodes + kNodeCount - depth, depth);
+      updateAlong(symbol, path.nodes + kNodeCount - depth, depth);
   }
   encodeSymbol(out, kEndOfStream, path);
   // The partial last byte is dropped, but never at the cost of the first end code.
