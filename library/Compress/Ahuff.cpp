@@ -251,9 +251,9 @@ int VRXCompress_ahuff(const BYTE *source, BYTE *dest, int len) {
   }
   encodeSymbol(out, kEndOfStream, path);
   // The partial last byte is dropped, but never at the cost of the first end code.
-  const uint64_t firstEndBits = uint64_t{out.written} * 8 + (8 - out.freeBits);
+  const uint64_t firstEndBits = out.bitCount();
   for (int repeat = 1; repeat < kEndCodeRepeats; ++repeat) encodeSymbol(out, kEndOfStream, path);
-  if (uint64_t{out.written} * 8 < firstEndBits) out.putBits(0, out.freeBits);
+  if (out.bitCount() / 8 * 8 < firstEndBits) out.padToByte();
   out.publish();
   return static_cast<int>(out.written);
 }

@@ -280,6 +280,7 @@ int VRXCompress_lzari(const BYTE *source, BYTE *dest, int len) {
   encoder.out.start(dest);
   encoder.out.putByte(kSignature);
   if (len <= 0) {
+    encoder.out.settle();
     VRXadrsource = const_cast<BYTE *>(source);
     VRXadrdest = encoder.out.cursor;
     return 1;
@@ -322,6 +323,7 @@ int VRXCompress_lzari(const BYTE *source, BYTE *dest, int len) {
     }
   } while (lookAhead > 0);
   encoder.finish();
+  encoder.out.settle();
   VRXadrsource = const_cast<BYTE *>(source) + nextInput;
   VRXadrdest = encoder.out.cursor;
   return static_cast<int>(encoder.out.written);

@@ -8,52 +8,65 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace compress {
 
-/* Writes most significant bit first; a byte goes out once its 8 bits are in. */
+/* Writes most significant bit first. Bits gather in a 64-bit store and go out
+   four whole bytes at a time, so that a short code rarely takes a branch the
+   data decides; no byte is written before its 8 bits are in. `settle` puts
+   out the remaining whole bytes and leaves the partial one in `rack`, as the
+   bit routines keep it. */
 struct BitWriter {
   BYTE *cursor;
   DWORD written;
   unsigned rack;
   unsigned freeBits;  // 8 at the start of a byte, down to 1
+  uint64_t pending;   // the last `pendingBits` bits put, not yet written
+  unsigned pendingBits;
 
   void start(BYTE *dest) {
     cursor = dest;
     written = 0;
     rack = 0;
     freeBits = 8;
-  }
-  void putByte(unsigned byte) {
-    *cursor++ = static_cast<BYTE>(byte);
-    ++written;
-  }
-  void putBit(unsigned bit) {
-    --freeBits;
-    if (bit) rack |= 1u << freeBits;
-    if (freeBits == 0) {
-      putByte(rack);
-      rack = 0;
-      freeBits = 8;
-    }
+    pending = 0;
+    pendingBits = 0;
   }
   void putBits(uint64_t code, unsigned count) {
-    code &= (uint64_t{1} << count) - 1;
-    while (count >= freeBits) {
-      count -= freeBits;
-      putByte(rack | static_cast<unsigned>(code >> count));
-      code &= (uint64_t{1} << count) - 1;
-      rack = 0;
-      freeBits = 8;
+    if (count > 32) {
+      putBits(code >> 32, count - 32);
+      count = 32;
     }
-    if (count) {
-      freeBits -= count;
-      rack |= static_cast<unsigned>(code) << freeBits;
+    pending = pending << count | (code & ((uint64_t{1} << count) - 1));
+    pendingBits += count;
+    if (pendingBits >= 32) {
+      pendingBits -= 32;
+      const uint32_t word = __builtin_bswap32(static_cast<uint32_t>(pending >> pendingBits));
+      std::memcpy(cursor, &word, sizeof word);
+      cursor += 4;
+      written += 4;
     }
   }
+  void putBit(unsigned bit) { putBits(bit, 1); }
+  void putByte(unsigned byte) { putBits(byte, 8); }
+  /* Bits put so far. */
+  uint64_t bitCount() const { return uint64_t{written} * 8 + pendingBits; }
+  /* Zero bits up to the next byte boundary. */
+  void padToByte() { putBits(0, (8 - pendingBits % 8) % 8); }
+  void settle() {
+    while (pendingBits >= 8) {
+      pendingBits -= 8;
+      *cursor++ = static_cast<BYTE>(pending >> pendingBits);
+      ++written;
+    }
+    freeBits = 8 - pendingBits;
+    rack = static_cast<unsigned>(pending & ((1u << pendingBits) - 1)) << freeBits;
+  }
   DWORD mask() const { return 1u << (freeBits - 1); }
-  /* Leaves the exported state as the bit routines would. */
-  void publish() const {
+  /* Settles and leaves the exported state as the bit routines would. */
+  void publish() {
+    settle();
     VRXadrdest = cursor;
     VRXpaksize = written;
     VRXrack = rack;
