@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "../Image/Pixelblock.h"
+#include "../Io/replace_file.h"
 
 namespace {
 
@@ -230,7 +231,8 @@ void writeHeader(FILE *file, const WHANDLE *handle, const BmpLayout &layout) {
 
 int VRXWriteBMP(const char *path, WHANDLE *handle) {
   if (handle == nullptr) return 1;
-  FILE *file = std::fopen(path, "wb");
+  vrx::io::ReplacingStream output(path);
+  FILE *file = output.get();
   if (file == nullptr) {
     warn("VRXWriteBMP", 421, "Error saving BMP file");
     return 0;
@@ -253,5 +255,5 @@ int VRXWriteBMP(const char *path, WHANDLE *handle) {
   }
   std::free(out);
   VRXAjustPalette(handle, 16);
-  return std::fclose(file);
+  return output.close();
 }

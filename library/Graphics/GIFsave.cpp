@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "../Io/replace_file.h"
+
 namespace {
 
 constexpr int rootBits = 8;
@@ -178,7 +180,8 @@ int VRXWriteGIF(const char *path, WHANDLE *handle) {
   const int bits = handle->bm->bmBitsPixel;
   VRXpaksize = static_cast<DWORD>(width) * static_cast<DWORD>(height);
   VRXadrsource = handle->bits;
-  FILE *file = std::fopen(path, "wb");
+  vrx::io::ReplacingStream output(path);
+  FILE *file = output.get();
   if (file == nullptr) {
     VRXAjustPalette(handle, depth);
     return 0;
@@ -206,6 +209,6 @@ int VRXWriteGIF(const char *path, WHANDLE *handle) {
     VRXErrorex("Graphics/Gifsave", 1140, "VRXWriteGIF", "Unknow error", static_cast<int>(GetLastError()));
   static const BYTE trailer[10] = {0x3B};
   std::fwrite(trailer, 1, sizeof trailer, file);
-  std::fclose(file);
+  output.close();
   return 0;
 }

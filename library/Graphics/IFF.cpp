@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "../Io/replace_file.h"
 #include "IFF.h"
 
 namespace {
@@ -65,7 +66,8 @@ void packByteRun1(const BYTE *row, int n, std::vector<BYTE> &out) {
 }  // namespace vrx
 
 int VRXWriteIFF(const char *path, WHANDLE *handle) {
-  FILE *file = handle ? std::fopen(path, "wb") : nullptr;
+  vrx::io::ReplacingStream output(handle ? path : nullptr);
+  FILE *file = output.get();
   if (file == nullptr) {
     VRXWarningex("Graphics/iff", 330, "VRXWriteIFF", "Error saving IFF file", static_cast<int>(GetLastError()));
     return 0;
@@ -118,5 +120,5 @@ int VRXWriteIFF(const char *path, WHANDLE *handle) {
   patch32(out, 4, static_cast<unsigned>(out.size() - 8));
   std::fwrite(out.data(), 1, out.size(), file);
   VRXAjustPalette(handle, before);
-  return std::fclose(file);
+  return output.close();
 }

@@ -14,6 +14,7 @@
 
 #include "../Image/Pixelblock.h"
 #include "../Image/Whandlerecord.h"
+#include "../Io/replace_file.h"
 #include "PixelRows.h"
 
 namespace {
@@ -170,14 +171,15 @@ INT_PTR VRXWriteJPG(const char *path, WHANDLE *handle, int quality) {
   if (handle == nullptr) return 1;
   const int depth = handle->bm->bmBitsPixel <= 16 ? handle->bm->bmBitsPixel : 0;
   if (depth != 0) VRXAjustPalette24(handle);
-  FILE *file = handle->bm->bmBitsPixel == 24 ? std::fopen(path, "wb") : nullptr;
+  // Only a 24-bit picture is written; the file is not touched otherwise.
+  vrx::io::ReplacingStream output(handle->bm->bmBitsPixel == 24 ? path : nullptr);
+  FILE *file = output.get();
   if (file == nullptr) {
     VRXWarningex(module, 62, "VRXWriteJPG", "Can't open File", static_cast<int>(GetLastError()));
     VRXAjustPalette(handle, depth);
     return 1;
   }
-  const bool written = encode(file, handle, quality);
-  std::fclose(file);
+  const bool written = encode(file, handle, quality) && output.close() == 0;
   const HBITMAP bitmap = VRXAjustPalette(handle, depth);
   return written ? reinterpret_cast<INT_PTR>(bitmap) : 1;
 }

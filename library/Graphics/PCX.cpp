@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../Image/Pixelblock.h"
+#include "../Io/replace_file.h"
 
 namespace {
 
@@ -181,7 +182,8 @@ INT_PTR VRXWritePCX(const char *path, WHANDLE *handle) {
   const int height = handle->bm->bmHeight;
   VRXpaksize = static_cast<DWORD>(width) * static_cast<DWORD>(height);
   VRXadrsource = handle->bits;
-  FILE *file = std::fopen(path, "wb");
+  vrx::io::ReplacingStream output(path);
+  FILE *file = output.get();
   if (file == nullptr) {
     VRXAjustPalette(handle, depth);
     warn("VRXWritePCX", 281, "Unknow error");
@@ -203,6 +205,11 @@ INT_PTR VRXWritePCX(const char *path, WHANDLE *handle) {
       std::fwrite(out.data(), 1, out.size(), file);
     }
   }
-  std::fclose(file);
-  return reinterpret_cast<INT_PTR>(VRXAjustPalette(handle, depth));
+  const bool written = output.close() == 0;
+  const HBITMAP bitmap = VRXAjustPalette(handle, depth);
+  if (!written) {
+    warn("VRXWritePCX", 281, "Unknow error");
+    return 1;
+  }
+  return reinterpret_cast<INT_PTR>(bitmap);
 }

@@ -1,6 +1,7 @@
 // TIFF pictures through libtiff: RGB and palette images read into 16-bit
 // handles; 1-bit, palette and RGB images written one row per strip.
 #include <tiffio.h>
+#include <unistd.h>
 #include <vrx32/convert.h>
 #include <vrx32/imagefiles.h>
 #include <vrx32/report.h>
@@ -14,6 +15,7 @@
 #include "../Image/Pixelblock.h"
 #include "../Image/Whandlerecord.h"
 #include "Pack16.h"
+#include "../Io/replace_file.h"
 #include "PixelRows.h"
 
 namespace {
@@ -197,8 +199,14 @@ void fileRow(const WHANDLE *handle, int y, std::vector<BYTE> &out) {
 int VRXWriteTIF(const char *path, WHANDLE *handle, int compression) {
   useOwnHandlers();
   if (handle == nullptr) return -4;
-  TIFF *tif = TIFFOpen(path, "w");
-  if (tif == nullptr) return -4;
+  vrx::io::Replacement replacement(path);
+  // The codec closes the descriptor it is given; the replacement keeps its own.
+  const int descriptor = replacement.error() == 0 ? dup(replacement.descriptor()) : -1;
+  TIFF *tif = descriptor >= 0 ? TIFFFdOpen(descriptor, path, "w") : nullptr;
+  if (tif == nullptr) {
+    if (descriptor >= 0) close(descriptor);
+    return -4;
+  }
   // A 16-bit handle is written, and left, at 24 bits.
   if (handle->bm->bmBitsPixel == 16) VRXAjustPalette24(handle);
   const int depth = handle->bm->bmBitsPixel;
@@ -231,10 +239,12 @@ int VRXWriteTIF(const char *path, WHANDLE *handle, int compression) {
   TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
   const tmsize_t scanline = TIFFScanlineSize(tif);
   std::vector<BYTE> row(static_cast<size_t>(scanline > 0 ? scanline : 1));
-  for (int y = 0; y < height && scanline > 0; ++y) {
+  bool written = true;
+  for (int y = 0; y < height && scanline > 0 && written; ++y) {
     fileRow(handle, y, row);
-    if (TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) < 0) break;
+    written = TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) >= 0;
   }
+  written = TIFFFlush(tif) == 1 && written;
   TIFFClose(tif);
-  return 0;
+  return written && replacement.commit(false) == 0 ? 0 : -4;
 }

@@ -73,15 +73,16 @@ bool withFreeName(const std::string &folder, std::string &name, Attempt attempt)
   return false;
 }
 
-// A new file in `folder` for the bytes. Where the file system allows it, the
+// A new file in `folder` for the bytes, open for reading too (some writers
+// read back what they wrote). Where the file system allows it, the
 // file has no name while it is written, so a process killed meanwhile leaves
 // nothing behind; `name` stays empty then until giveName.
 int openTemporary(const std::string &folder, mode_t mode, std::string &name) {
   name.clear();
-  int descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  int descriptor = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
   if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return descriptor;
   withFreeName(folder, name, [&](const std::string &candidate) {
-    descriptor = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    descriptor = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     return descriptor >= 0;
   });
   return descriptor;
@@ -95,45 +96,100 @@ bool giveName(int descriptor, const std::string &folder, std::string &name) {
   });
 }
 
-bool writePieces(int descriptor, std::initializer_list<Piece> pieces) {
-  for (const Piece &piece : pieces) {
-    if (piece.count > 0 && !writeAll(descriptor, static_cast<const char *>(piece.bytes), piece.count)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-int replaceFile(const char *path, std::initializer_list<Piece> pieces) {
-  if (path == nullptr || std::strlen(path) >= PATH_MAX) return ENAMETOOLONG;
-  std::string target = path;
-  if (!followLinks(target)) return errno;
-  struct stat existing;
-  const bool replacing = stat(target.c_str(), &existing) == 0;
-  if (replacing && S_ISDIR(existing.st_mode)) return EISDIR;
-  const std::string folder = folderOf(target);
-  std::string temporary;
-  // Until its bytes are complete the temporary file is readable by no one else.
-  int descriptor = openTemporary(folder, replacing ? S_IRUSR | S_IWUSR : 0666, temporary);
-  if (descriptor < 0) return errno;
-  int error = 0;
-  errno = 0;
-  if (!writePieces(descriptor, pieces) || (replacing && fchmod(descriptor, existing.st_mode & 07777) != 0) ||
-      fsync(descriptor) != 0 || !giveName(descriptor, folder, temporary))
-    error = errno != 0 ? errno : EIO;
-  if (close(descriptor) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    if (!temporary.empty()) unlink(temporary.c_str());
-    return error;
+Replacement::Replacement(const char *path) {
+  if (path == nullptr || std::strlen(path) >= PATH_MAX) {
+    error_ = ENAMETOOLONG;
+    return;
   }
-  // The rename itself reaches the disk with the folder.
-  int folderDescriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderDescriptor >= 0) {
-    fsync(folderDescriptor);
-    close(folderDescriptor);
+  target_ = path;
+  if (!followLinks(target_)) {
+    error_ = errno;
+    return;
+  }
+  struct stat existing;
+  if (stat(target_.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) {
+      error_ = EISDIR;
+      return;
+    }
+    if (!S_ISREG(existing.st_mode)) {
+      // A device or a pipe takes the bytes itself: there is no file to keep,
+      // and renaming over it would put a plain file in its place.
+      descriptor_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (descriptor_ < 0) error_ = errno;
+      direct_ = true;
+      return;
+    }
+    keptMode_ = static_cast<int>(existing.st_mode & 07777);
+  }
+  folder_ = folderOf(target_);
+  // Until its bytes are complete the temporary file is readable by no one else.
+  descriptor_ = openTemporary(folder_, keptMode_ >= 0 ? S_IRUSR | S_IWUSR : 0666, temporary_);
+  if (descriptor_ < 0) error_ = errno;
+}
+
+Replacement::~Replacement() {
+  if (descriptor_ >= 0) close(descriptor_);
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+bool Replacement::write(const void *bytes, size_t count) {
+  if (error_ == 0 && count > 0 && !writeAll(descriptor_, static_cast<const char *>(bytes), count))
+    error_ = errno != 0 ? errno : EIO;
+  return error_ == 0;
+}
+
+int Replacement::commit(bool durable) {
+  if (error_ != 0) return error_;
+  if (direct_) {
+    if (close(descriptor_) != 0) error_ = errno;
+    descriptor_ = -1;
+    return error_;
+  }
+  errno = 0;
+  if ((keptMode_ >= 0 && fchmod(descriptor_, static_cast<mode_t>(keptMode_)) != 0) ||
+      (durable && fsync(descriptor_) != 0) || !giveName(descriptor_, folder_, temporary_))
+    error_ = errno != 0 ? errno : EIO;
+  if (close(descriptor_) != 0 && error_ == 0) error_ = errno;
+  descriptor_ = -1;
+  if (error_ == 0 && rename(temporary_.c_str(), target_.c_str()) != 0) error_ = errno;
+  if (error_ != 0) return error_;
+  temporary_.clear();  // it is the target now
+  if (durable) {
+    // The rename itself reaches the disk with the folder.
+    int folderDescriptor = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor >= 0) {
+      fsync(folderDescriptor);
+      close(folderDescriptor);
+    }
   }
   return 0;
+}
+
+ReplacingStream::ReplacingStream(const char *path) : replacement_(path) {
+  if (replacement_.error() != 0) return;
+  const int copy = dup(replacement_.descriptor());
+  if (copy >= 0 && (file_ = fdopen(copy, "wb")) == nullptr) ::close(copy);
+}
+
+ReplacingStream::~ReplacingStream() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+int ReplacingStream::close() {
+  if (file_ == nullptr) return EOF;
+  bool written = std::fflush(file_) == 0 && std::ferror(file_) == 0;
+  written = std::fclose(file_) == 0 && written;
+  file_ = nullptr;
+  return written && replacement_.commit(false) == 0 ? 0 : EOF;
+}
+
+int replaceFile(const char *path, std::initializer_list<Piece> pieces) {
+  Replacement replacement(path);
+  for (const Piece &piece : pieces) replacement.write(piece.bytes, piece.count);
+  return replacement.commit(true);
 }
 
 }  // namespace vrx::io

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <testsupport/files.h>
 #include <vrx32.h>
 #include <winlayer/agent.h>
 #include <winlayer/screen.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "../../Video/tests/reports.h"
@@ -94,4 +100,54 @@ TEST_F(SaveAny, WritesIffTopRowFirstWithByteRun1) {
   const size_t tiny = file.find("TINY");
   ASSERT_NE(tiny, std::string::npos);
   EXPECT_EQ(file.substr(tiny + 8, 4), std::string("\0\x50\0\x32", 4));
+}
+
+// A write that cannot finish (here a file-size limit, as a full disk would)
+// leaves the file it would have replaced as it was, and nothing beside it; a
+// write that finishes keeps the replaced file's permissions.
+TEST_F(SaveAny, EveryWriterKeepsTheFileItWouldReplaceWhenItCannotFinish) {
+  imagetests::ConsoleReports console;
+  WHANDLE *handle = VRXNewWhandle(16, 16, 24, nullptr);
+  ASSERT_NE(handle, nullptr);
+  const size_t stride = static_cast<size_t>(handle->bm->bmWidthBytes + handle->rowPad);
+  for (size_t i = 0; i < stride * 16; ++i) handle->bits[i] = static_cast<BYTE>(i * 97 + (i >> 3) * 31);
+  const struct {
+    const char *name;
+    std::function<INT_PTR(const char *)> write;
+    INT_PTR failure;  // what the writer answers when it fails; 0 when it answers nothing else
+  } writers[] = {
+      {"keep.bmp", [&](const char *path) { return static_cast<INT_PTR>(VRXWriteBMP(path, handle)); }, EOF},
+      {"keep.gif", [&](const char *path) { return static_cast<INT_PTR>(VRXWriteGIF(path, handle)); }, 0},
+      {"keep.iff", [&](const char *path) { return static_cast<INT_PTR>(VRXSaveAnyPicFormat(path, handle)); }, EOF},
+      {"keep.jpg", [&](const char *path) { return VRXWriteJPG(path, handle, 75); }, 1},
+      {"keep.pcx", [&](const char *path) { return VRXWritePCX(path, handle); }, 1},
+      {"keep.tif", [&](const char *path) { return static_cast<INT_PTR>(VRXWriteTIF(path, handle, 1)); }, -4},
+  };
+  for (const auto &writer : writers) {
+    const std::string path = dir.file(writer.name);
+    testsupport::writeFile(path, "precious");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit tiny = saved;
+    tiny.rlim_cur = 100;
+    auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const INT_PTR result = writer.write(path.c_str());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(testsupport::readFile(path), "precious") << writer.name;
+    if (writer.failure != 0) {
+      EXPECT_EQ(result, writer.failure) << writer.name;
+    }
+
+    EXPECT_NE(writer.write(path.c_str()), writer.failure == 0 ? -1 : writer.failure) << writer.name;
+    EXPECT_GT(testsupport::readFile(path).size(), 100u) << writer.name;
+    struct stat written;
+    ASSERT_EQ(stat(path.c_str(), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, mode_t{0640}) << writer.name;
+  }
+  size_t entries = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(dir.path())) entries += entry.is_regular_file();
+  EXPECT_EQ(entries, std::size(writers));
 }

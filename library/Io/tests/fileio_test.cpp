@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -97,6 +99,22 @@ TEST_F(BlockFileTest, SaveThroughALinkReplacesTheLinksTarget) {
   VRXBsave(dir.file("loop.htm").c_str(), "x", 1);
   EXPECT_NE(GetLastError(), 0u);
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("loop.htm")));
+}
+
+TEST_F(BlockFileTest, SaveIntoAPipeWritesThroughItAndLeavesThePipe) {
+  const std::string pipe = dir.file("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // The reading end is open first, so the save neither waits nor blocks.
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  VRXBsave(pipe.c_str(), "through", 7);
+  char received[16] = {};
+  EXPECT_EQ(read(reader, received, sizeof received), 7);
+  EXPECT_STREQ(received, "through");
+  close(reader);
+  struct stat after;
+  ASSERT_EQ(lstat(pipe.c_str(), &after), 0);
+  EXPECT_TRUE(S_ISFIFO(after.st_mode));  // not a plain file renamed over it
 }
 
 TEST_F(BlockFileTest, LoadReadsAtMostTheCountAndLeavesTheRestAlone) {
