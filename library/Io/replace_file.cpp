@@ -74,9 +74,9 @@ bool withFreeName(const std::string &folder, std::string &name, Attempt attempt)
 }
 
 // A new file in `folder` for the bytes, open for reading too (some writers
-// read back what they wrote). Where the file system allows it, the
-// file has no name while it is written, so a process killed meanwhile leaves
-// nothing behind; `name` stays empty then until giveName.
+// read back what they wrote). Where the file system allows it, the file has
+// no name while it is written, so a process killed meanwhile leaves nothing
+// behind; `name` stays empty then until giveName.
 int openTemporary(const std::string &folder, mode_t mode, std::string &name) {
   name.clear();
   int descriptor = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
