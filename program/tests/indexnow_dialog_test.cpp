@@ -1,9 +1,8 @@
 // The IndexNow dialog of the Options menu, worked by a person through the
 // real program: what it refuses, what it keeps, the key file it writes.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <testsupport/file_size_limit.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -85,17 +84,12 @@ TEST(IndexNowSettings, AWriteThatFailsKeepsTheSettingsItWouldReplace) {
   settings.urls = {"http://a.org/"};
   ASSERT_TRUE(vorlix::writeIndexNowSettings(settings));
   const std::string kept = readFile(home.file("indexnow.cfg"));
-  // A file-size limit makes the write fail even for a privileged user.
-  struct rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  struct rlimit tiny = saved;
-  tiny.rlim_cur = 8;
-  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &tiny);
   settings.key = "a-new-key-456";
-  const bool written = vorlix::writeIndexNowSettings(settings);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previousHandler);
+  bool written;
+  {
+    const testsupport::FileSizeLimit limit(8);
+    written = vorlix::writeIndexNowSettings(settings);
+  }
   unsetenv("VORLIX_HOME");
   EXPECT_FALSE(written);
   EXPECT_EQ(readFile(home.file("indexnow.cfg")), kept);

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <testsupport/file_size_limit.h>
 #include <testsupport/files.h>
 #include <vrx32.h>
 #include <winlayer/agent.h>
 #include <winlayer/screen.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -127,15 +126,11 @@ TEST_F(SaveAny, EveryWriterKeepsTheFileItWouldReplaceWhenItCannotFinish) {
     const std::string path = dir.file(writer.name);
     testsupport::writeFile(path, "precious");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-    struct rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit tiny = saved;
-    tiny.rlim_cur = 100;
-    auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    const INT_PTR result = writer.write(path.c_str());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previousHandler);
+    INT_PTR result;
+    {
+      const testsupport::FileSizeLimit limit(100);
+      result = writer.write(path.c_str());
+    }
     EXPECT_EQ(testsupport::readFile(path), "precious") << writer.name;
     if (writer.failure != 0) {
       EXPECT_EQ(result, writer.failure) << writer.name;

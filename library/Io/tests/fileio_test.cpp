@@ -1,10 +1,9 @@
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
+#include <testsupport/file_size_limit.h>
 #include <testsupport/files.h>
 #include <vrx32.h>
 #include <winlayer/agent.h>
@@ -36,17 +35,11 @@ TEST_F(BlockFileTest, SaveReplacesTheWholeFileWithExactlyTheBytes) {
 TEST_F(BlockFileTest, FailedSaveKeepsTheOldFile) {
   std::string path = dir.file("keep.bin");
   writeFile(path, "precious");
-  // A file-size limit makes the write fail even for a privileged user.
-  struct rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  struct rlimit tiny = saved;
-  tiny.rlim_cur = 16;
-  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &tiny);
-  SetLastError(0);
-  VRXBsave(path.c_str(), std::string(100, 'n').data(), 100);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previousHandler);
+  {
+    const testsupport::FileSizeLimit limit(16);
+    SetLastError(0);
+    VRXBsave(path.c_str(), std::string(100, 'n').data(), 100);
+  }
   EXPECT_EQ(readFile(path), "precious");
   EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));  // the caller sees why
   // Nothing is left beside it either.

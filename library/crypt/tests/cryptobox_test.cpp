@@ -1,13 +1,12 @@
+#include <testsupport/file_size_limit.h>
 #include <testsupport/files.h>
 #include <vrx32.h>
 #include <winlayer/agent.h>
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -419,16 +418,11 @@ TEST_F(CryptoboxTest, FailedSaveKeepsTheOldArchiveWhole) {
   ASSERT_NE(loaded, nullptr);
   const std::string target = dir.file("precious.cry");
   writeFile(target, "the old archive");
-  // A file-size limit makes the write fail even for a privileged user.
-  struct rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  struct rlimit tiny = saved;
-  tiny.rlim_cur = 300;
-  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &tiny);
-  const int result = VRXSaveCRY(target.c_str(), loaded, kOwner);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previousHandler);
+  int result;
+  {
+    const testsupport::FileSizeLimit limit(300);
+    result = VRXSaveCRY(target.c_str(), loaded, kOwner);
+  }
   EXPECT_EQ(result, -1);
   EXPECT_EQ(lastMessage(), "Error while saving .cry file");
   EXPECT_EQ(readFile(target), "the old archive");
