@@ -88,6 +88,14 @@ class CryptoboxTest : public ::testing::Test {
     return header;
   }
 
+  // The sample boxed with `key` into sample.cry and read back whole (null
+  // when it cannot be); the caller frees its data and the header.
+  CryHeader *loadedSample(const CryptoboxKey &key) {
+    writeFile(dir.file("sample.bin"), sampleSource());
+    box(key, dir.file("sample.bin"), dir.file("sample.cry"));
+    return VRXLoadCRY(dir.file("sample.cry").c_str(), kOwner);
+  }
+
   // Extracts and returns the restored bytes, or "<null>".
   std::string extract(const CryptoboxKey &key, const std::string &archive, const char *output = nullptr) {
     CryHeader header;
@@ -356,16 +364,13 @@ TEST_F(CryptoboxTest, WithoutAnArchivePathTheStoredBytesComeBackInTheHeader) {
 }
 
 TEST_F(CryptoboxTest, SaveAndLoadArchiveRoundTripAndUnwritablePathFails) {
-  const std::string source = dir.file("sample.bin"), archive = dir.file("sample.cry");
-  writeFile(source, sampleSource());
-  box(VRXVORLIX0, source, archive);
-  CryHeader *loaded = VRXLoadCRY(archive.c_str(), kOwner);
+  CryHeader *loaded = loadedSample(VRXVORLIX0);
   ASSERT_NE(loaded, nullptr);
   ASSERT_NE(loaded->data, nullptr);
   const std::string copy = dir.file("copy.cry");
   writeFile(copy, "old contents");
   EXPECT_EQ(VRXSaveCRY(copy.c_str(), loaded, kOwner), 0);
-  EXPECT_EQ(readFile(copy), readFile(archive));
+  EXPECT_EQ(readFile(copy), readFile(dir.file("sample.cry")));
 
   EXPECT_EQ(VRXSaveCRY(dir.file("no/such/folder.cry").c_str(), loaded, kOwner), -1);
   EXPECT_EQ(lastMessage(), "Error while saving .cry file");
@@ -378,12 +383,9 @@ TEST_F(CryptoboxTest, SaveAndLoadArchiveRoundTripAndUnwritablePathFails) {
 }
 
 TEST_F(CryptoboxTest, ArchiveSaveKeepsPermissionsFollowsLinksAndTakesLongNames) {
-  const std::string source = dir.file("sample.bin"), archive = dir.file("sample.cry");
-  writeFile(source, sampleSource());
-  box(VRXVORLIX0, source, archive);
-  CryHeader *loaded = VRXLoadCRY(archive.c_str(), kOwner);
+  CryHeader *loaded = loadedSample(VRXVORLIX0);
   ASSERT_NE(loaded, nullptr);
-  const std::string expected = readFile(archive);
+  const std::string expected = readFile(dir.file("sample.cry"));
 
   const std::string secret = dir.file("secret.cry");
   writeFile(secret, "old");
@@ -411,10 +413,7 @@ TEST_F(CryptoboxTest, ArchiveSaveKeepsPermissionsFollowsLinksAndTakesLongNames) 
 }
 
 TEST_F(CryptoboxTest, FailedSaveKeepsTheOldArchiveWhole) {
-  const std::string source = dir.file("sample.bin"), archive = dir.file("sample.cry");
-  writeFile(source, sampleSource());
-  box(keyWith("k"), source, archive);
-  CryHeader *loaded = VRXLoadCRY(archive.c_str(), kOwner);
+  CryHeader *loaded = loadedSample(keyWith("k"));
   ASSERT_NE(loaded, nullptr);
   const std::string target = dir.file("precious.cry");
   writeFile(target, "the old archive");
