@@ -121,17 +121,27 @@ TEST_F(SdlDisplay, TypedLatin1TextReachesTheFocusedEdit) {
   ASSERT_FALSE(window.empty());
   SetFocus(GetDlgItem(dialog.get(), 100));
   ASSERT_TRUE(sdltest::xdotool({"windowfocus", "--sync", window}));
-  ASSERT_TRUE(sdltest::xdotool({"type", "--delay", "20", "Grüße"}));
   char typed[64] = "";
-  EXPECT_TRUE(pumpUntil(
-      [&] {
-        GetDlgItemTextA(dialog.get(), 100, typed, sizeof typed);
-        return std::string(typed) ==
-               "Gr\xFC\xDF"
-               "e";
-      },
-      dialog.get()))
-      << "the edit holds \"" << typed << "\"";
+  const auto typeOnce = [&] {
+    SetDlgItemTextA(dialog.get(), 100, "");
+    return sdltest::xdotool({"type", "--delay", "40", "Grüße"}) &&
+           pumpUntil(
+               [&] {
+                 GetDlgItemTextA(dialog.get(), 100, typed, sizeof typed);
+                 return std::string(typed) ==
+                        "Gr\xFC\xDF"
+                        "e";
+               },
+               dialog.get());
+  };
+  // The typing tool sends a character missing from the keyboard map by
+  // binding it to a spare key for a moment; on a loaded machine the display
+  // can read that key after the binding is undone, and the character is
+  // lost on the way. Another attempt tells that race from a fault of ours,
+  // which would lose the character every time.
+  bool arrived = false;
+  for (int attempt = 0; attempt < 3 && !arrived; ++attempt) arrived = typeOnce();
+  EXPECT_TRUE(arrived) << "the edit holds \"" << typed << "\"";
 }
 
 TEST_F(SdlDisplay, AClickedButtonEndsTheDialogWithItsId) {
