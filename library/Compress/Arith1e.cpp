@@ -9,105 +9,131 @@
 #include "bounded.h"
 #include "counts.h"
 #include "parked.h"
+#include "reciprocals.h"
+#include "rising_counts.h"
 
 #include <vrx32/report.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
 constexpr int kEscape = 256;
 constexpr int kEndOfStream = 257;
-constexpr int kTotals = 259;    // totals[258] is the scale
-constexpr int kContexts = 257;  // the previous byte, then the flat fallback
-constexpr int kFallback = 256;
+constexpr int kTotals = 259;           // totals[258] is the scale
+constexpr int kFallback = 256;         // the contexts are the previous byte, then the flat fallback
 constexpr uint32_t kMaxScale = 16383;  // keeps range * total within 32 bits
+constexpr uint32_t kFallbackScale = kTotals - 1;
 constexpr BYTE kSignature = 0x69;
 // The decoder holds 16 bits ahead; the flush and its 16 zero bits cover all but the last byte.
 constexpr size_t kLookAheadSlack = 1;
 
-using Table = uint32_t[kTotals];
+using Counts = compress::RisingCounts<kTotals>;
 
 /* The counts of every context, each set up on its first use: a short input
-   touches a few of the 257 tables, not all of them. */
+   touches a few of the 256 tables, not all of them. The flat fallback gives
+   each symbol one count: symbol s spans s to s + 1 of 258. */
 class Model {
  public:
   /* Failing to get the tables ends the application through the fatal path. */
-  Model() : tables_(compress::Parked<Table>::take()) {
-    if (tables_ == nullptr) tables_ = static_cast<Table *>(std::malloc(sizeof(Table) * kContexts));
+  Model() : tables_(compress::Parked<Counts>::take()) {
+    if (tables_ == nullptr) tables_ = static_cast<Counts *>(std::malloc(sizeof(Counts) * kFallback));
     if (tables_ == nullptr)
       VRXErrorex("Compress/Arith1e", 174, "initialize_model", "Failure allocating context",
                  static_cast<int>(GetLastError()));
-    for (uint32_t i = 0; i < kTotals; ++i) tables_[kFallback][i] = i;
   }
-  ~Model() { compress::Parked<Table>::park(tables_); }
+  ~Model() { compress::Parked<Counts>::park(tables_); }
   Model(const Model &) = delete;
   Model &operator=(const Model &) = delete;
 
-  uint32_t *operator[](int context) {
-    if (context != kFallback && !ready_[context]) {
-      std::fill(tables_[context], tables_[context] + kTotals, 0u);
-      tables_[context][kEndOfStream] = 1;
-      tables_[context][kEndOfStream + 1] = 1;
+  Counts &operator[](int context) {
+    if (!ready_[context]) {
+      uint32_t totals[kTotals] = {};
+      totals[kEndOfStream] = 1;
+      totals[kEndOfStream + 1] = 1;
+      tables_[context].assign(totals);
       ready_[context] = true;
     }
     return tables_[context];
   }
 
  private:
-  Table *tables_;
+  Counts *tables_;
   bool ready_[kFallback] = {};
 };
 
-void updateModel(uint32_t *totals, int symbol) {
-  compress::addOneToEach(totals + symbol + 1, static_cast<size_t>(kTotals - symbol - 1));
-  if (totals[kTotals - 1] < kMaxScale) return;
+void updateModel(Counts &counts, int symbol) {
+  counts.addOneFrom(symbol + 1);
+  if (counts[kTotals - 1] < kMaxScale) return;
+  uint32_t totals[kTotals];
+  counts.copyTo(totals);
   for (int i = 1; i < kTotals; ++i) totals[i] /= 2;
   totals[kEndOfStream] = totals[kEscape] + 1;
   totals[kEndOfStream + 1] = totals[kEndOfStream] + 1;
+  counts.assign(totals);
+}
+
+/* How the coder bounds move once a symbol narrowed them: `same` leading
+   bits that low and high share go out, then `underflow` steps take out the
+   second bit while low reads 01... and high 10..., as the bit-at-a-time loop
+   would, one step after the other. */
+struct Settling {
+  int same;
+  int underflow;
+};
+
+Settling settle(uint32_t &low, uint32_t &high) {
+  const int same = __builtin_clz(((low ^ high) << 16) | 0x8000u);
+  const uint32_t shiftedLow = (low << same) & 0xFFFFu;
+  const uint32_t shiftedHigh = ((high << same) | ((1u << same) - 1)) & 0xFFFFu;
+  // Low now reads 0... and high 1...: count the second bits where low has 1
+  // and high 0, from bit 14 down.
+  const int underflow = __builtin_clz(~((shiftedLow & ~shiftedHigh) << 17));
+  low = (shiftedLow << underflow) & 0x7FFFu;
+  high = ((shiftedHigh << underflow) | ((1u << underflow) - 1) | 0x8000u) & 0xFFFFu;
+  return {same, underflow};
 }
 
 struct Encoder {
   compress::BitWriter out;
-  uint16_t low = 0;
-  uint16_t high = 0xFFFF;
+  uint32_t low = 0;  // the coder's bounds, 16 bits each
+  uint32_t high = 0xFFFF;
   uint32_t underflow = 0;
 
-  void putWithUnderflow(unsigned bit) {
-    out.putBit(bit);
-    for (; underflow > 0; --underflow) out.putBit(!bit);
+  void putHeldBack(unsigned bit) {
+    const uint64_t opposite = bit ? 0 : ~uint64_t{0};
+    for (; underflow > 32; underflow -= 32) out.putBits(opposite, 32);
+    out.putBits(opposite, underflow);
+    underflow = 0;
   }
   void encode(uint32_t lo, uint32_t hi, uint32_t scale) {
-    const uint32_t range = static_cast<uint32_t>(high - low) + 1;
-    high = static_cast<uint16_t>(low + range * hi / scale - 1);
-    low = static_cast<uint16_t>(low + range * lo / scale);
-    for (;;) {
-      if (((high ^ low) & 0x8000) == 0) {
-        putWithUnderflow((high >> 15) & 1u);
-      } else if ((low & 0x4000) && !(high & 0x4000)) {
-        ++underflow;
-        low &= 0x3FFF;
-        high |= 0x4000;
-      } else {
-        return;
-      }
-      low = static_cast<uint16_t>(low << 1);
-      high = static_cast<uint16_t>((high << 1) | 1);
+    const uint32_t range = high - low + 1;
+    const uint32_t top = high = low + range * hi / scale - 1;
+    low += range * lo / scale;
+    const Settling step = settle(low, high);
+    if (step.same > 0) {
+      out.putBit(top >> 15);
+      putHeldBack(top >> 15);
+      out.putBits(top >> (16 - step.same), static_cast<unsigned>(step.same - 1));
     }
+    underflow += static_cast<uint32_t>(step.underflow);
   }
   void encodeSymbol(Model &model, int context, int symbol) {
-    const uint32_t *totals = model[context];
-    if (totals[symbol] == totals[symbol + 1]) {
-      encode(totals[kEscape], totals[kEscape + 1], totals[kTotals - 1]);
-      totals = model[kFallback];
+    Counts &counts = model[context];
+    const uint32_t lo = counts[symbol];
+    const uint32_t hi = counts[symbol + 1];
+    if (lo == hi) {
+      encode(counts[kEscape], counts[kEscape + 1], counts[kTotals - 1]);
+      encode(static_cast<uint32_t>(symbol), static_cast<uint32_t>(symbol) + 1, kFallbackScale);
+      return;
     }
-    encode(totals[symbol], totals[symbol + 1], totals[kTotals - 1]);
+    encode(lo, hi, counts[kTotals - 1]);
   }
   void flush() {
     const unsigned bit = (low >> 14) & 1u;
     out.putBit(bit);
-    for (uint32_t i = 0; i <= underflow; ++i) out.putBit(!bit);
+    ++underflow;
+    putHeldBack(bit);
     out.putBits(0, 16);
   }
 };
@@ -135,32 +161,61 @@ int VRXCompress_arith1e(const BYTE *source, BYTE *dest, int len) {
 namespace {
 
 struct Decoder {
+  const compress::Reciprocals &reciprocals = compress::Reciprocals::table();
   compress::BitReader in;
-  uint16_t low = 0;
-  uint16_t high = 0xFFFF;
-  uint16_t code = 0;
+  uint64_t window = 0;     // the bytes taken so far, last in the low bits
+  unsigned available = 0;  // bits of the window not yet used, fewer than 8 between calls
+  uint32_t low = 0;        // the coder's bounds and the code between them, 16 bits each
+  uint32_t high = 0xFFFF;
+  uint32_t code = 0;
 
-  /* The symbol whose range holds the code, taken out of the stream; -1 on damage. */
-  int decode(const uint32_t *totals) {
-    const uint32_t scale = totals[kTotals - 1];
-    const uint32_t range = static_cast<uint32_t>(high - low) + 1;
-    const uint32_t offset = static_cast<uint16_t>(code - low);
-    const uint32_t count = ((offset + 1) * scale - 1) / range;
-    if (count >= scale) return -1;
-    const int symbol = static_cast<int>(std::upper_bound(totals + 1, totals + kTotals, count) - (totals + 1));
-    high = static_cast<uint16_t>(low + range * totals[symbol + 1] / scale - 1);
-    low = static_cast<uint16_t>(low + range * totals[symbol] / scale);
-    for (;;) {
-      if ((high ^ low) & 0x8000) {
-        if (!((low & 0x4000) && !(high & 0x4000))) return symbol;
-        code ^= 0x4000;
-        low &= 0x3FFF;
-        high |= 0x4000;
-      }
-      low = static_cast<uint16_t>(low << 1);
-      high = static_cast<uint16_t>((high << 1) | 1);
-      code = static_cast<uint16_t>((code << 1) | in.getBit());
+  /* The next `count` bits (up to 31), taking bytes only as they are wanted. */
+  uint32_t getBits(unsigned count) {
+    while (available < count) {
+      window = window << 8 | in.loadByte();
+      available += 8;
     }
+    available -= count;
+    return static_cast<uint32_t>(window >> available) & ((1u << count) - 1);
+  }
+  void publish() {
+    in.rack = static_cast<unsigned>(window & 0xFF);
+    in.leftBits = available;
+    in.publish();
+  }
+  /* The count the code points at for this scale; scale or more on damage. */
+  uint32_t target(uint32_t scale) const {
+    const uint32_t range = high - low + 1;
+    const uint32_t offset = (code - low) & 0xFFFFu;
+    return ((offset + 1) * scale - 1) / range;
+  }
+  /* Takes the symbol spanning lo to hi out of the stream. */
+  void narrow(uint32_t lo, uint32_t hi, uint32_t scale) {
+    const uint32_t range = high - low + 1;
+    high = low + reciprocals.divide(range * hi, scale) - 1;
+    low += reciprocals.divide(range * lo, scale);
+    const Settling step = settle(low, high);
+    const unsigned shift = static_cast<unsigned>(step.same + step.underflow);
+    const uint32_t shifted = (code << shift) | getBits(shift);
+    // Each underflow step flips the second bit before it moves up: the last
+    // one flipped stays on top.
+    code = (shifted ^ (step.underflow > 0 ? 0x8000u : 0u)) & 0xFFFFu;
+  }
+  /* The symbol whose range holds the code, taken out of the stream; -1 on damage. */
+  int decode(Counts &counts) {
+    const uint32_t scale = counts[kTotals - 1];
+    const uint32_t count = target(scale);
+    if (count >= scale) return -1;
+    // Counts[0] is 0, at most any count.
+    const int symbol = counts.countAtMost(count) - 1;
+    narrow(counts[symbol], counts[symbol + 1], scale);
+    return symbol;
+  }
+  int decodeFlat() {
+    const uint32_t count = target(kFallbackScale);
+    if (count >= kFallbackScale) return -1;
+    narrow(count, count + 1, kFallbackScale);
+    return static_cast<int>(count);
   }
 };
 
@@ -169,14 +224,14 @@ int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity)
   Decoder decoder;
   decoder.in.start(source + 1, sourceLength - 1, kLookAheadSlack);
   Model model;
-  decoder.code = static_cast<uint16_t>(decoder.in.getBits(16));
+  decoder.code = decoder.getBits(16);
   size_t count = 0;
   int context = 0;
   int result = -1;
   for (;;) {
     int symbol = decoder.decode(model[context]);
     // The flat table never codes an escape: one there is damage.
-    if (symbol == kEscape) symbol = decoder.decode(model[kFallback]);
+    if (symbol == kEscape) symbol = decoder.decodeFlat();
     if (symbol < 0 || symbol == kEscape || decoder.in.failed) break;
     if (symbol == kEndOfStream) {
       result = static_cast<int>(count);
@@ -187,7 +242,7 @@ int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity)
     updateModel(model[context], symbol);
     context = symbol;
   }
-  decoder.in.publish();
+  decoder.publish();
   return result;
 }
 

@@ -3,6 +3,7 @@
 // the same for every input, whatever shortcuts the library takes.
 #include "codecs.h"
 #include "plain_ahuff.h"
+#include "plain_arith.h"
 
 #include <gtest/gtest.h>
 
@@ -439,12 +440,68 @@ Bytes plainAhuff(const Bytes &input) {
   return packed;
 }
 
+// Order-1 arithmetic coding: each symbol narrows 16-bit bounds, and every
+// bit that settles goes out one at a time, held-back underflow bits after the
+// first; the partial last byte of the 16 closing zero bits is dropped.
+Bytes plainArith1e(const Bytes &input) {
+  plainarith::Model model;
+  PlainWriter out;
+  uint32_t low = 0;
+  uint32_t high = 0xFFFF;
+  uint32_t underflow = 0;
+  const auto encode = [&](uint32_t lo, uint32_t hi, uint32_t scale) {
+    const uint32_t range = high - low + 1;
+    high = (low + range * hi / scale - 1) & 0xFFFF;
+    low = (low + range * lo / scale) & 0xFFFF;
+    for (;;) {
+      if (((high ^ low) & 0x8000) == 0) {
+        const unsigned bit = high >> 15;
+        out.bit(bit);
+        for (; underflow > 0; --underflow) out.bit(!bit);
+      } else if ((low & 0x4000) && !(high & 0x4000)) {
+        ++underflow;
+        low &= 0x3FFF;
+        high |= 0x4000;
+      } else {
+        return;
+      }
+      low = (low << 1) & 0xFFFF;
+      high = ((high << 1) | 1) & 0xFFFF;
+    }
+  };
+  const auto put = [&](int context, int symbol) {
+    const plainarith::Totals &totals = model.contexts[static_cast<size_t>(context)];
+    if (totals[symbol] != totals[symbol + 1]) {
+      encode(totals[symbol], totals[symbol + 1], totals[258]);
+      return;
+    }
+    encode(totals[plainarith::kEscape], totals[plainarith::kEscape + 1], totals[258]);
+    const plainarith::Totals &flat = model.contexts[plainarith::kFlat];
+    encode(flat[symbol], flat[symbol + 1], flat[258]);
+  };
+  int context = 0;
+  for (BYTE byte : input) {
+    put(context, byte);
+    model.update(context, byte);
+    context = byte;
+  }
+  put(context, plainarith::kEndOfStream);
+  const unsigned bit = (low >> 14) & 1;
+  out.bit(bit);
+  for (uint32_t i = 0; i <= underflow; ++i) out.bit(!bit);
+  out.bits(0, 16);
+  Bytes packed{plainarith::kSignature};
+  packed.insert(packed.end(), out.bytes.begin(), out.bytes.end());
+  return packed;
+}
+
 struct Method {
   const char *name;
   Bytes (*plain)(const Bytes &);
 };
 
-const Method kMethods[] = {{"lzss", plainLzss}, {"lzari", plainLzari}, {"ahuff", plainAhuff}};
+const Method kMethods[] = {
+    {"lzss", plainLzss}, {"lzari", plainLzari}, {"ahuff", plainAhuff}, {"arith1e", plainArith1e}};
 
 const Codec &codecNamed(const char *name) {
   for (const Codec &codec : allCodecs())

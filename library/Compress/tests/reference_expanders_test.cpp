@@ -1,10 +1,12 @@
-// The LZSS, LZW15V and adaptive Huffman expanders against plain step-by-step
-// expanders written here: a bit at a time, a real ring for LZSS, a dictionary
-// walked backwards for LZW, the plain tree for Huffman. Sound streams,
+// The LZSS, LZW15V, adaptive Huffman and arithmetic expanders against plain
+// step-by-step expanders written here: a bit at a time, a real ring for LZSS,
+// a dictionary walked backwards for LZW, the plain tree for Huffman, plain
+// lists of counts for arithmetic coding. Sound streams,
 // damaged ones and short room must give the same result, the same output
 // bytes and the same bit-stream variables.
 #include "codecs.h"
 #include "plain_ahuff.h"
+#include "plain_arith.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@ constexpr int kFailed = -1;
 struct PlainBits {
   const BYTE *cursor;
   size_t left;
+  size_t slack = 0;  // bytes past the end that read as zero bits before the stream fails
   DWORD rack = 0;
   DWORD mask = 0x80;
   bool failed = false;
@@ -31,7 +34,10 @@ struct PlainBits {
   unsigned bit() {
     if (mask == 0x80) {
       if (left == 0) {
-        failed = true;  // and the reading goes on over zero bits
+        if (slack > 0)
+          --slack;
+        else
+          failed = true;  // and the reading goes on over zero bits
         rack = 0;
       } else {
         rack = *cursor++;
@@ -160,12 +166,58 @@ Outcome plainAhuff(const Bytes &stream, size_t capacity) {
   }
 }
 
+// Order-1 arithmetic coding: the code 16 bits ahead, each symbol found by a
+// walk up its context's counts, then the bounds settled a bit at a time. Past
+// the end of the input it reads zero bits for one byte and then fails.
+Outcome plainArith1e(const Bytes &stream, size_t capacity) {
+  Bytes out(capacity, kUntouched);
+  PlainBits in{stream.data() + 1, stream.size() - 1, 1};
+  plainarith::Model model;
+  uint32_t low = 0;
+  uint32_t high = 0xFFFF;
+  uint32_t code = in.bits(16);
+  const auto decode = [&](const plainarith::Totals &totals) {
+    const uint32_t scale = totals[258];
+    const uint32_t range = high - low + 1;
+    const uint32_t target = ((((code - low) & 0xFFFF) + 1) * scale - 1) / range;
+    if (target >= scale) return kFailed;
+    int symbol = 0;
+    while (totals[symbol + 1] <= target) ++symbol;
+    high = (low + range * totals[symbol + 1] / scale - 1) & 0xFFFF;
+    low = (low + range * totals[symbol] / scale) & 0xFFFF;
+    for (;;) {
+      if ((high ^ low) & 0x8000) {
+        if (!((low & 0x4000) && !(high & 0x4000))) return symbol;
+        code ^= 0x4000;
+        low &= 0x3FFF;
+        high |= 0x4000;
+      }
+      low = (low << 1) & 0xFFFF;
+      high = ((high << 1) | 1) & 0xFFFF;
+      code = ((code << 1) | in.bit()) & 0xFFFF;
+    }
+  };
+  size_t count = 0;
+  int context = 0;
+  for (;;) {
+    int symbol = decode(model.contexts[static_cast<size_t>(context)]);
+    if (symbol == plainarith::kEscape) symbol = decode(model.contexts[plainarith::kFlat]);
+    if (symbol < 0 || symbol == plainarith::kEscape || in.failed) return finish(kFailed, out, in);
+    if (symbol == plainarith::kEndOfStream) return finish(static_cast<int>(count), out, in);
+    if (count == capacity) return finish(kFailed, out, in);
+    out[count++] = static_cast<BYTE>(symbol);
+    model.update(context, symbol);
+    context = symbol;
+  }
+}
+
 struct Method {
   const char *name;
   Outcome (*plain)(const Bytes &, size_t);
 };
 
-const Method kMethods[] = {{"lzss", plainLzss}, {"lzw15v", plainLzw15v}, {"ahuff", plainAhuff}};
+const Method kMethods[] = {
+    {"lzss", plainLzss}, {"lzw15v", plainLzw15v}, {"ahuff", plainAhuff}, {"arith1e", plainArith1e}};
 
 const Codec &codecNamed(const char *name) {
   for (const Codec &codec : allCodecs())
@@ -216,12 +268,17 @@ TEST(ExpandersAgreeWithPlainOnes, SoundStreamsShortRoomAndDamage) {
       const Outcome expected = method.plain(stream, size);
       ASSERT_EQ(expected.result, static_cast<int>(size));
       EXPECT_TRUE(bounded(codec, stream, size) == expected);
+      // The exported expander has no end to stop at: it may read the byte of
+      // closing zero bits that the compressor did not count, so it gets one.
+      Bytes whole = stream;
+      whole.push_back(0);
+      const Outcome wholeExpected = method.plain(whole, size);
       Bytes out(size + 1, kUntouched);
-      EXPECT_EQ(codec.expand(stream.data(), out.data(), 0), static_cast<int>(size));
+      EXPECT_EQ(codec.expand(whole.data(), out.data(), 0), static_cast<int>(size));
       EXPECT_TRUE(Bytes(out.begin(), out.end() - 1) == input && out.back() == kUntouched);
-      EXPECT_EQ(VRXadrsource, expected.cursor);
-      EXPECT_EQ(VRXrack, expected.rack);
-      EXPECT_EQ(VRXmask, expected.mask);
+      EXPECT_EQ(VRXadrsource, wholeExpected.cursor);
+      EXPECT_EQ(VRXrack, wholeExpected.rack);
+      EXPECT_EQ(VRXmask, wholeExpected.mask);
 
       if (size > 0) {
         EXPECT_TRUE(bounded(codec, stream, size - 1) == method.plain(stream, size - 1));
