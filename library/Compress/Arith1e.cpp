@@ -95,6 +95,7 @@ Settling settle(uint32_t &low, uint32_t &high) {
 }
 
 struct Encoder {
+  const compress::Reciprocals &reciprocals = compress::Reciprocals::table();
   compress::BitWriter out;
   uint32_t low = 0;  // the coder's bounds, 16 bits each
   uint32_t high = 0xFFFF;
@@ -108,8 +109,8 @@ struct Encoder {
   }
   void encode(uint32_t lo, uint32_t hi, uint32_t scale) {
     const uint32_t range = high - low + 1;
-    const uint32_t top = high = low + range * hi / scale - 1;
-    low += range * lo / scale;
+    const uint32_t top = high = low + reciprocals.divide(range * hi, scale) - 1;
+    low += reciprocals.divide(range * lo, scale);
     const Settling step = settle(low, high);
     if (step.same > 0) {
       out.putBit(top >> 15);
@@ -201,10 +202,22 @@ struct Decoder {
     // one flipped stays on top.
     code = (shifted ^ (step.underflow > 0 ? 0x8000u : 0u)) & 0xFFFFu;
   }
-  /* The symbol whose range holds the code, taken out of the stream; -1 on damage. */
-  int decode(Counts &counts) {
+  /* The symbol whose range holds the code, taken out of the stream; -1 on
+     damage. The symbol this context gave last time is tried first, with
+     products instead of the division: the count the code points at,
+     ((offset + 1) * scale - 1) / range, lies in [lo, hi) exactly when
+     lo * range < (offset + 1) * scale <= hi * range. */
+  int decode(Counts &counts, int guess) {
     const uint32_t scale = counts[kTotals - 1];
-    const uint32_t count = target(scale);
+    const uint32_t range = high - low + 1;
+    const uint32_t scaledOffset = (((code - low) & 0xFFFFu) + 1) * scale;
+    const uint32_t guessLo = counts[guess];
+    const uint32_t guessHi = counts[guess + 1];
+    if (guessLo * range < scaledOffset && scaledOffset <= guessHi * range) {
+      narrow(guessLo, guessHi, scale);
+      return guess;
+    }
+    const uint32_t count = (scaledOffset - 1) / range;
     if (count >= scale) return -1;
     // Counts[0] is 0, at most any count.
     const int symbol = counts.countAtMost(count) - 1;
@@ -228,8 +241,9 @@ int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity)
   size_t count = 0;
   int context = 0;
   int result = -1;
+  BYTE guesses[kFallback] = {};
   for (;;) {
-    int symbol = decoder.decode(model[context]);
+    int symbol = decoder.decode(model[context], guesses[context]);
     // The flat table never codes an escape: one there is damage.
     if (symbol == kEscape) symbol = decoder.decodeFlat();
     if (symbol < 0 || symbol == kEscape || decoder.in.failed) break;
@@ -239,6 +253,7 @@ int expand(const BYTE *source, size_t sourceLength, BYTE *dest, size_t capacity)
     }
     if (count == capacity) break;
     dest[count++] = static_cast<BYTE>(symbol);
+    guesses[context] = static_cast<BYTE>(symbol);
     updateModel(model[context], symbol);
     context = symbol;
   }
