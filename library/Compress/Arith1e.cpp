@@ -204,20 +204,21 @@ struct Decoder {
   }
   /* The symbol whose range holds the code, taken out of the stream; -1 on
      damage. The symbol this context gave last time is tried first, with
-     products instead of the division: the count the code points at,
-     ((offset + 1) * scale - 1) / range, lies in [lo, hi) exactly when
-     lo * range < (offset + 1) * scale <= hi * range. */
+     products rather than the division's result: the count the code points
+     at, ((offset + 1) * scale - 1) / range, lies in [lo, hi) exactly when
+     lo * range < (offset + 1) * scale <= hi * range. The division still
+     starts first, so that a wrong guess finds it under way. */
   int decode(Counts &counts, int guess) {
     const uint32_t scale = counts[kTotals - 1];
     const uint32_t range = high - low + 1;
     const uint32_t scaledOffset = (((code - low) & 0xFFFFu) + 1) * scale;
+    const uint32_t count = (scaledOffset - 1) / range;
     const uint32_t guessLo = counts[guess];
     const uint32_t guessHi = counts[guess + 1];
     if (guessLo * range < scaledOffset && scaledOffset <= guessHi * range) {
       narrow(guessLo, guessHi, scale);
       return guess;
     }
-    const uint32_t count = (scaledOffset - 1) / range;
     if (count >= scale) return -1;
     // Counts[0] is 0, at most any count.
     const int symbol = counts.countAtMost(count) - 1;
