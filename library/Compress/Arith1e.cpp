@@ -101,10 +101,9 @@ struct Encoder {
   uint32_t high = 0xFFFF;
   uint32_t underflow = 0;
 
+  /* The underflow bits held back go out after the bit that settled them. */
   void putHeldBack(unsigned bit) {
-    const uint64_t opposite = bit ? 0 : ~uint64_t{0};
-    for (; underflow > 32; underflow -= 32) out.putBits(opposite, 32);
-    out.putBits(opposite, underflow);
+    out.putCopies(!bit, underflow);
     underflow = 0;
   }
   void encode(uint32_t lo, uint32_t hi, uint32_t scale) {

@@ -113,9 +113,7 @@ struct Encoder {
 
   void putWithPending(unsigned bit) {
     out.putBit(bit);
-    const uint64_t opposite = bit ? 0 : ~uint64_t{0};
-    for (; pending > 32; pending -= 32) out.putBits(opposite, 32);
-    out.putBits(opposite, pending);
+    out.putCopies(!bit, pending);
     pending = 0;
   }
   /* Narrows to [upper, lower) of the cumulative counts over total. */

@@ -49,6 +49,12 @@ struct BitWriter {
     }
   }
   void putBit(unsigned bit) { putBits(bit, 1); }
+  /* `count` copies of one bit. */
+  void putCopies(unsigned bit, uint32_t count) {
+    const uint64_t copies = bit ? ~uint64_t{0} : 0;
+    for (; count > 32; count -= 32) putBits(copies, 32);
+    putBits(copies, count);
+  }
   void putByte(unsigned byte) { putBits(byte, 8); }
   /* Bits put so far. */
   uint64_t bitCount() const { return uint64_t{written} * 8 + pendingBits; }
