@@ -7,7 +7,6 @@
    are 16 bits with underflow bits held back until the top bits settle. */
 #include "bitio.h"
 #include "bounded.h"
-#include "counts.h"
 #include "parked.h"
 #include "reciprocals.h"
 #include "rising_counts.h"
