@@ -47,16 +47,26 @@ class Model {
 
   Counts &operator[](int context) {
     if (!ready_[context]) {
-      uint32_t totals[kTotals] = {};
-      totals[kEndOfStream] = 1;
-      totals[kEndOfStream + 1] = 1;
-      tables_[context].assign(totals);
+      tables_[context] = fresh();
       ready_[context] = true;
     }
     return tables_[context];
   }
 
  private:
+  /* A context's first counts: only the end symbol has been seen. */
+  static const Counts &fresh() {
+    static const Counts counts = [] {
+      uint32_t totals[kTotals] = {};
+      totals[kEndOfStream] = 1;
+      totals[kEndOfStream + 1] = 1;
+      Counts made;
+      made.assign(totals);
+      return made;
+    }();
+    return counts;
+  }
+
   Counts *tables_;
   bool ready_[kFallback] = {};
 };
