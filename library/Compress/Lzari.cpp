@@ -9,8 +9,7 @@
 #include "bounded.h"
 #include "counts.h"
 #include "prefix.h"
-
-#include <emmintrin.h>
+#include "rising_counts.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -61,34 +60,45 @@ struct PositionModel {
 };
 const PositionModel positions;
 
-/* Adaptive model; cumulative counts run from the top: cumulative[0] is the total. */
+/* Adaptive model over ranks kept in order of falling frequency; the
+   cumulative counts run from the top: cumulative(0) is the total. They are
+   kept reversed, rising from the last rank, so that coding a rank adds one to
+   a tail of them and the search counts the ones at most a value. */
 struct SymbolModel {
   int charToRank[kSymbols];
   int rankToChar[kSymbols + 1];
   uint32_t frequency[kSymbols + 1];
-  uint32_t cumulative[kSymbols + 1];
+  compress::RisingCounts<kSymbols + 1> fromLast;
+
+  uint32_t cumulative(int rank) const { return fromLast[kSymbols - rank]; }
+  uint32_t total() const { return fromLast[kSymbols]; }
 
   void start() {
     frequency[0] = 0;
-    cumulative[kSymbols] = 0;
     for (int rank = kSymbols; rank >= 1; --rank) {
       charToRank[rank - 1] = rank;
       rankToChar[rank] = rank - 1;
       frequency[rank] = 1;
-      cumulative[rank - 1] = cumulative[rank] + 1;
     }
+    fromLast = firstCounts();
+  }
+  /* The first rank whose cumulative count is at most x. */
+  int search(uint32_t x) const {
+    // Counts from the last rank: the ones at most x are those of the ranks from the found one on.
+    return std::max(1, kSymbols + 1 - fromLast.countAtMost(std::min<uint32_t>(x, 0x7FFF)));
   }
   void update(int rank) {
-    if (cumulative[0] >= kMaxTotal) {
+    if (total() >= kMaxTotal) {
+      uint32_t rising[kSymbols + 1];
       uint32_t sum = 0;
       for (int i = kSymbols; i > 0; --i) {
-        cumulative[i] = sum;
+        rising[kSymbols - i] = sum;
         sum += (frequency[i] = (frequency[i] + 1) >> 1);
       }
-      cumulative[0] = sum;
+      rising[kSymbols] = sum;
+      fromLast.assign(rising);
     }
-    // Ranks are kept in order of falling frequency, so the equal run ending at
-    // `rank` is found by halving rather than by a walk down it.
+    // The equal run ending at `rank` is found by halving rather than by a walk down it.
     const uint32_t current = frequency[rank];
     const int i = frequency[rank - 1] == current ? compress::firstAtMost(frequency, 1, rank, current) : rank;
     if (i < rank) {
@@ -100,7 +110,21 @@ struct SymbolModel {
       charToRank[upper] = i;
     }
     ++frequency[i];
-    compress::addOneToEach(cumulative, static_cast<size_t>(i));
+    // Ranks 0 to i - 1 gain one.
+    fromLast.addOneFrom(kSymbols - i + 1);
+  }
+
+ private:
+  /* Every rank counted once. */
+  static const compress::RisingCounts<kSymbols + 1> &firstCounts() {
+    static const compress::RisingCounts<kSymbols + 1> counts = [] {
+      uint32_t rising[kSymbols + 1];
+      for (int i = 0; i <= kSymbols; ++i) rising[i] = static_cast<uint32_t>(i);
+      compress::RisingCounts<kSymbols + 1> made;
+      made.assign(rising);
+      return made;
+    }();
+    return counts;
   }
 };
 SymbolModel symbols;
@@ -141,7 +165,7 @@ struct Encoder {
   }
   void encodeCharacter(int character) {
     const int rank = symbols.charToRank[character];
-    encode(symbols.cumulative[rank - 1], symbols.cumulative[rank], symbols.cumulative[0]);
+    encode(symbols.cumulative(rank - 1), symbols.cumulative(rank), symbols.total());
     symbols.update(rank);
   }
   void encodePosition(int position) {
@@ -331,53 +355,49 @@ namespace {
 
 struct Decoder {
   compress::BitReader in;
+  uint64_t window = 0;     // the bytes taken so far, last in the low bits
+  unsigned available = 0;  // bits of the window not yet used, fewer than 8 between calls
   uint32_t low = 0;
   uint32_t high = kQ4;
   uint32_t value = 0;
 
-  /* The first rank whose cumulative count is at most the scaled value. Most
-     symbols coded are frequent ones, at the first ranks: sixteen of those are
-     compared at once before any halving. */
-  static int searchSymbols(uint32_t x) {
-    // Counts stay below 2^16, so a signed comparison with x held below 2^31 is exact.
-    const __m128i limit = _mm_set1_epi32(static_cast<int>(std::min<uint32_t>(x, INT32_MAX)));
-    const auto aboveAt = [&](int i) {
-      return _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(symbols.cumulative + i)), limit);
-    };
-    const __m128i firstEight = _mm_packs_epi32(aboveAt(1), aboveAt(5));
-    const __m128i nextEight = _mm_packs_epi32(aboveAt(9), aboveAt(13));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(firstEight, nextEight)));
-    // Cumulative counts never rise with the rank, so the ranks above x lead.
-    const int above = __builtin_ctz(~mask);
-    if (above < 16) return 1 + above;
-    return compress::firstAtMost(symbols.cumulative, 17, kSymbols, x);
+  /* The next `count` bits (up to 31), taking bytes only as they are wanted. */
+  uint32_t getBits(unsigned count) {
+    while (available < count) {
+      window = window << 8 | in.loadByte();
+      available += 8;
+    }
+    available -= count;
+    return static_cast<uint32_t>(window >> available) & ((1u << count) - 1);
   }
+
   uint32_t scaledValue(uint32_t total) const {
     const uint64_t range = high - low;
     return static_cast<uint32_t>((uint64_t{value - low + 1} * total - 1) / range);
   }
+  /* Narrows to [upper, lower) of the counts over total, then takes the
+     settled bits out all at once: first the leading bits that low and
+     high - 1 share, then the underflow steps, each of which drops the second
+     bit while low reads 01... and high - 1 reads 10... . The code follows
+     the same shifts; the underflow steps leave its first bit as it was. */
   void narrow(uint32_t upper, uint32_t lower, uint32_t total) {
     const uint64_t range = high - low;
-    high = low + static_cast<uint32_t>(range * upper / total);
+    const uint32_t last = low + static_cast<uint32_t>(range * upper / total) - 1;
     low += static_cast<uint32_t>(range * lower / total);
-    for (;;) {
-      // One step a bit; which half to drop is data, so it is picked without a branch.
-      const bool upperHalf = low >= kQ2;
-      const bool middleHalf = !upperHalf & (low >= kQ1) & (high <= kQ3);
-      if (!upperHalf & !middleHalf & (high > kQ2)) return;
-      const uint32_t offset = (upperHalf ? kQ2 : 0) | (middleHalf ? kQ1 : 0);
-      value -= offset;
-      low -= offset;
-      high -= offset;
-      low += low;
-      high += high;
-      value = 2 * value + in.getBit();
-    }
+    const int same = __builtin_clz(((low ^ last) << 15) | (1u << 14));
+    const uint32_t shiftedLow = (low << same) & (kQ4 - 1);
+    const uint32_t shiftedLast = ((last << same) | ((1u << same) - 1)) & (kQ4 - 1);
+    const int underflow = __builtin_clz(~((shiftedLow & ~shiftedLast) << 16));
+    low = (shiftedLow << underflow) & (kQ2 - 1);
+    high = (((shiftedLast << underflow) | ((1u << underflow) - 1) | kQ2) & (kQ4 - 1)) + 1;
+    const unsigned shift = static_cast<unsigned>(same + underflow);
+    const uint32_t shifted = (value << shift) | getBits(shift);
+    value = (shifted ^ (underflow > 0 ? kQ2 : 0u)) & (kQ4 - 1);
   }
   int decodeCharacter() {
-    const uint32_t total = symbols.cumulative[0];
-    const int rank = searchSymbols(scaledValue(total));
-    narrow(symbols.cumulative[rank - 1], symbols.cumulative[rank], total);
+    const uint32_t total = symbols.total();
+    const int rank = symbols.search(scaledValue(total));
+    narrow(symbols.cumulative(rank - 1), symbols.cumulative(rank), total);
     const int character = symbols.rankToChar[rank];
     symbols.update(rank);
     return character;
@@ -395,7 +415,7 @@ int expand(const BYTE *source, size_t sourceLength, BYTE *dest, int len) {
   if (len <= 0) return 0;
   Decoder decoder;
   decoder.in.start(source + 1, sourceLength - 1, kLookAheadSlack);
-  decoder.value = decoder.in.getBits(17);
+  decoder.value = decoder.getBits(17);
   symbols.start();
   startRing();
   int r = kStart;
