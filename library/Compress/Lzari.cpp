@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kRingSize = 4096;
+constexpr int kRingBits = 12;
+constexpr int kRingSize = 1 << kRingBits;
 constexpr int kRingMask = kRingSize - 1;
 constexpr int kLongestMatch = 60;
 constexpr int kThreshold = 2;  // matches this short go out as literals
@@ -178,112 +179,106 @@ struct Encoder {
   }
 };
 
-/* Eight bytes as a number that orders as the bytes do. */
-uint64_t orderedKey(const BYTE *at) {
-  uint64_t bytes;
-  std::memcpy(&bytes, at, sizeof bytes);
-  return __builtin_bswap64(bytes);
-}
-
-/* Leading equal bytes of two 8-byte keys, 8 when they are equal. */
-int equalBytes(uint64_t a, uint64_t b) { return a == b ? 8 : __builtin_clzll(a ^ b) >> 3; }
-
-/* Binary search trees of ring positions, one per first byte. */
+/* Binary search trees of ring positions, one per first byte. Positions fit
+   16 bits and both links of a node sit side by side, which keeps the trees
+   in the first-level cache and a step of the walk on one line. */
 struct MatchTrees {
+  struct Links {
+    uint16_t left;
+    uint16_t right;
+  };
   // The roots (one per first byte) follow the ring positions; they use only
   // their right links, but the walk loads both.
-  int left[kRingSize + 257];
-  int right[kRingSize + 257];
-  int parent[kRingSize + 1];
+  Links links[kRingSize + 257];
+  uint16_t parent[kRingSize + 1];
   int matchLength;
   int matchDistance;
 
   void clear() {
-    for (int i = kRingSize + 1; i <= kRingSize + 256; ++i) right[i] = kNone;
+    for (int i = kRingSize + 1; i <= kRingSize + 256; ++i) links[i].right = kNone;
     for (int i = 0; i < kRingSize; ++i) parent[i] = kNone;
+  }
+  /* The match of the best score; none leaves the last distance as it was. */
+  void takeBest(int score) {
+    matchLength = score >> kRingBits;
+    if (score != 0) matchDistance = kRingMask - (score & kRingMask);
+  }
+  /* The link of `from` that leads to `to` now leads to `replacement`. */
+  void relink(int from, int to, int replacement) {
+    (links[from].right == to ? links[from].right : links[from].left) = static_cast<uint16_t>(replacement);
   }
   /* Enters the string at r and finds its longest match (the nearest among
      equals). The walk is one chain of dependent loads, so each step avoids
      branches the data decides: bytes 1 to 16 are compared as two ordered
-     numbers, both links are loaded at once and the match is kept by selects. */
+     numbers and both links are loaded at once. A match is scored as its
+     length above its nearness (the ring size less one, less the distance),
+     so the best one is the greatest score. */
   void insert(int r) {
     const BYTE *key = &ring[r];
-    const uint64_t keyHigh = orderedKey(key + 1);
-    const uint64_t keyLow = orderedKey(key + 9);
+    const uint64_t keyHigh = compress::orderedKey(key + 1);
+    const uint64_t keyLow = compress::orderedKey(key + 9);
     const unsigned __int128 keyWhole = static_cast<unsigned __int128>(keyHigh) << 64 | keyLow;
     int p = kRingSize + 1 + key[0];
     bool larger = true;
-    right[r] = left[r] = kNone;
-    int length = 0;
-    int distanceOfBest = matchDistance;
+    links[r] = Links{kNone, kNone};
+    int bestScore = 0;
     for (;;) {
-      const int rightLink = right[p];
-      const int leftLink = left[p];
-      const int next = larger ? rightLink : leftLink;
+      const Links around = links[p];
+      const int next = larger ? around.right : around.left;
       if (next == kNone) {
-        (larger ? right[p] : left[p]) = r;
-        parent[r] = p;
-        matchLength = length;
-        matchDistance = distanceOfBest;
+        (larger ? links[p].right : links[p].left) = static_cast<uint16_t>(r);
+        parent[r] = static_cast<uint16_t>(p);
+        takeBest(bestScore);
         return;
       }
       p = next;
       const BYTE *test = ring + p;
-      const uint64_t testHigh = orderedKey(test + 1);
-      const uint64_t testLow = orderedKey(test + 9);
-      int i = keyHigh != testHigh ? 1 + equalBytes(keyHigh, testHigh) : 9 + equalBytes(keyLow, testLow);
+      const uint64_t testHigh = compress::orderedKey(test + 1);
+      const uint64_t testLow = compress::orderedKey(test + 9);
+      int i =
+          keyHigh != testHigh ? 1 + compress::equalBytes(keyHigh, testHigh) : 9 + compress::equalBytes(keyLow, testLow);
       larger = keyWhole > (static_cast<unsigned __int128>(testHigh) << 64 | testLow);
       if (i == 17) {
         int comparison;
         i = compress::commonPrefix(key, test, 17, kLongestMatch, comparison);
         larger = comparison >= 0;
       }
-      const int distance = (r - p) & kRingMask;
-      const bool counts = i > kThreshold;
-      const bool longer = counts & (i > length);
-      const bool nearer = counts & (i == length) & (distance < distanceOfBest);
-      distanceOfBest = longer | nearer ? distance : distanceOfBest;
-      length = longer ? i : length;
-      if (length >= kLongestMatch) break;
+      const int nearness = kRingMask - ((r - p) & kRingMask);
+      const int score = (i << kRingBits | nearness) & -static_cast<int>(i > kThreshold);
+      bestScore = std::max(bestScore, score);
+      if (i >= kLongestMatch) break;
     }
-    matchLength = length;
-    matchDistance = distanceOfBest;
+    takeBest(bestScore);
+    // The equal string at p leaves the tree and r takes its place.
+    links[r] = links[p];
     parent[r] = parent[p];
-    left[r] = left[p];
-    right[r] = right[p];
-    parent[left[p]] = r;
-    parent[right[p]] = r;
-    if (right[parent[p]] == p)
-      right[parent[p]] = r;
-    else
-      left[parent[p]] = r;
+    parent[links[p].left] = static_cast<uint16_t>(r);
+    parent[links[p].right] = static_cast<uint16_t>(r);
+    relink(parent[p], p, r);
     parent[p] = kNone;
   }
   void remove(int p) {
     if (parent[p] == kNone) return;
     int q;
-    if (right[p] == kNone) {
-      q = left[p];
-    } else if (left[p] == kNone) {
-      q = right[p];
+    if (links[p].right == kNone) {
+      q = links[p].left;
+    } else if (links[p].left == kNone) {
+      q = links[p].right;
     } else {
-      q = left[p];
-      if (right[q] != kNone) {
-        do q = right[q];
-        while (right[q] != kNone);
-        right[parent[q]] = left[q];
-        parent[left[q]] = parent[q];
-        left[q] = left[p];
-        parent[left[p]] = q;
+      q = links[p].left;
+      if (links[q].right != kNone) {
+        do q = links[q].right;
+        while (links[q].right != kNone);
+        links[parent[q]].right = links[q].left;
+        parent[links[q].left] = parent[q];
+        links[q].left = links[p].left;
+        parent[links[p].left] = static_cast<uint16_t>(q);
       }
-      right[q] = right[p];
-      parent[right[p]] = q;
+      links[q].right = links[p].right;
+      parent[links[p].right] = static_cast<uint16_t>(q);
     }
     parent[q] = parent[p];
-    if (right[parent[p]] == p)
-      right[parent[p]] = q;
-    else
-      left[parent[p]] = q;
+    relink(parent[p], p, q);
     parent[p] = kNone;
   }
 };

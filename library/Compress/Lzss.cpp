@@ -8,6 +8,7 @@
    Matches are found in a binary search tree over the window positions. */
 #include "bitio.h"
 #include "bounded.h"
+#include "prefix.h"
 #include "repeat.h"
 
 #include <cstdint>
@@ -83,16 +84,6 @@ void deleteString(int p) {
   }
 }
 
-/* Eight bytes of the window as a number that orders as the bytes do. */
-uint64_t orderedKey(const BYTE *at) {
-  uint64_t bytes;
-  std::memcpy(&bytes, at, sizeof bytes);
-  return __builtin_bswap64(bytes);
-}
-
-/* Leading equal bytes of two 8-byte keys, 8 when they are equal. */
-int equalBytes(uint64_t a, uint64_t b) { return a == b ? 8 : __builtin_clzll(a ^ b) >> 3; }
-
 /* Enters the string at p; the longest match found on the way (the last one
    met among equals) goes to matchPosition. The walk down the tree is one
    chain of dependent loads, so each step avoids branches the data decides:
@@ -101,16 +92,17 @@ int equalBytes(uint64_t a, uint64_t b) { return a == b ? 8 : __builtin_clzll(a ^
 int insertString(int p, int &matchPosition) {
   if (p == 0) return 0;
   const BYTE *key = window + p;
-  const uint64_t keyHigh = orderedKey(key);
-  const uint64_t keyLow = orderedKey(key + 8);
+  const uint64_t keyHigh = compress::orderedKey(key);
+  const uint64_t keyLow = compress::orderedKey(key + 8);
   const unsigned __int128 keyWhole = static_cast<unsigned __int128>(keyHigh) << 64 | keyLow;
   int test = tree[kRoot].child[kLarger];
   int bestLength = 0;
   int best = matchPosition;
   for (;;) {
-    const uint64_t testHigh = orderedKey(window + test);
-    const uint64_t testLow = orderedKey(window + test + 8);
-    int length = keyHigh != testHigh ? equalBytes(keyHigh, testHigh) : 8 + equalBytes(keyLow, testLow);
+    const uint64_t testHigh = compress::orderedKey(window + test);
+    const uint64_t testLow = compress::orderedKey(window + test + 8);
+    int length =
+        keyHigh != testHigh ? compress::equalBytes(keyHigh, testHigh) : 8 + compress::equalBytes(keyLow, testLow);
     bool larger = keyWhole > (static_cast<unsigned __int128>(testHigh) << 64 | testLow);
     if (length == 16) {
       const int difference = key[16] - window[test + 16];

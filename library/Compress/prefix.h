@@ -33,6 +33,16 @@ inline int commonPrefix(const unsigned char *a, const unsigned char *b, int from
   return limit;
 }
 
+/* Eight bytes as a number that orders as the bytes do. */
+inline uint64_t orderedKey(const unsigned char *at) {
+  uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return __builtin_bswap64(bytes);
+}
+
+/* Leading equal bytes of two 8-byte keys, 8 when they are equal. */
+inline int equalBytes(uint64_t a, uint64_t b) { return a == b ? 8 : __builtin_clzll(a ^ b) >> 3; }
+
 }  // namespace compress
 
 #endif
