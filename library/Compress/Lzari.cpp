@@ -34,8 +34,10 @@ constexpr BYTE kSignature = 0x6E;
 // The decoder holds 17 bits ahead; the end bits leave at least 9 after the last symbol.
 constexpr size_t kLookAheadSlack = 2;
 
-/* The first bytes are mirrored past the end so that comparisons never wrap. */
-BYTE ring[kRingSize + kLongestMatch - 1];
+/* The first bytes are mirrored past the end so that comparisons never wrap;
+   the last 16 bytes are only read by comparisons in blocks, past where
+   they stop counting. */
+BYTE ring[kRingSize + kLongestMatch - 1 + 16];
 
 struct PositionModel {
   static constexpr int kSpanBits = 4;
@@ -198,10 +200,13 @@ struct MatchTrees {
     for (int i = kRingSize + 1; i <= kRingSize + 256; ++i) links[i].right = kNone;
     for (int i = 0; i < kRingSize; ++i) parent[i] = kNone;
   }
+  /* The greatest score a match too short to count can have: a walk starts
+     from it, so that only matches that count ever pass it. */
+  static constexpr int kNoMatch = ((kThreshold + 1) << kRingBits) - 1;
   /* The match of the best score; none leaves the last distance as it was. */
   void takeBest(int score) {
-    matchLength = score >> kRingBits;
-    if (score != 0) matchDistance = kRingMask - (score & kRingMask);
+    matchLength = score > kNoMatch ? score >> kRingBits : 0;
+    if (score > kNoMatch) matchDistance = kRingMask - (score & kRingMask);
   }
   /* The link of `from` that leads to `to` now leads to `replacement`. */
   void relink(int from, int to, int replacement) {
@@ -221,7 +226,8 @@ struct MatchTrees {
     int p = kRingSize + 1 + key[0];
     bool larger = true;
     links[r] = Links{kNone, kNone};
-    int bestScore = 0;
+    int bestScore = kNoMatch;
+    const int beforeKey = ~r;  // nearness = (p - r - 1) mod the ring size
     for (;;) {
       const Links around = links[p];
       const int next = larger ? around.right : around.left;
@@ -240,12 +246,10 @@ struct MatchTrees {
       larger = keyWhole > (static_cast<unsigned __int128>(testHigh) << 64 | testLow);
       if (i == 17) {
         int comparison;
-        i = compress::commonPrefix(key, test, 17, kLongestMatch, comparison);
+        i = compress::commonPrefixInBlocks(key, test, 17, kLongestMatch, comparison);
         larger = comparison >= 0;
       }
-      const int nearness = kRingMask - ((r - p) & kRingMask);
-      const int score = (i << kRingBits | nearness) & -static_cast<int>(i > kThreshold);
-      bestScore = std::max(bestScore, score);
+      bestScore = std::max(bestScore, i << kRingBits | ((p + beforeKey) & kRingMask));
       if (i >= kLongestMatch) break;
     }
     takeBest(bestScore);

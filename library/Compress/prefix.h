@@ -3,30 +3,26 @@
 #ifndef VRX_COMPRESS_PREFIX_H
 #define VRX_COMPRESS_PREFIX_H
 
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 
 namespace compress {
 
 /* The first index in [from, limit) where a and b differ, or limit; `difference`
-   gets a[i] - b[i] there (0 at limit). Relies on little-endian loads. */
-inline int commonPrefix(const unsigned char *a, const unsigned char *b, int from, int limit, int &difference) {
-  int i = from;
-  for (; i + 8 <= limit; i += 8) {
-    uint64_t x;
-    uint64_t y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) {
-      i += __builtin_ctzll(x ^ y) >> 3;
-      difference = a[i] - b[i];
-      return i;
-    }
-  }
-  for (; i < limit; ++i) {
-    if (a[i] != b[i]) {
-      difference = a[i] - b[i];
-      return i;
+   gets a[i] - b[i] there (0 at limit). Compares sixteen bytes at a time, so
+   both strings must be readable up to 15 bytes past `limit`. */
+inline int commonPrefixInBlocks(const unsigned char *a, const unsigned char *b, int from, int limit, int &difference) {
+  for (int i = from; i < limit; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+    const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFF;
+    if (differ != 0) {
+      const int at = i + __builtin_ctz(differ);
+      if (at >= limit) break;
+      difference = a[at] - b[at];
+      return at;
     }
   }
   difference = 0;
