@@ -11,6 +11,7 @@
 #include "prefix.h"
 #include "repeat.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -27,6 +28,11 @@ constexpr int kNone = 0;
 constexpr BYTE kSignature = 0x66;
 
 enum Side { kSmaller, kLarger };
+
+// A walk's steps (at most one a node) fit the 15 bits between a match's
+// position and its length in a score.
+constexpr int kScoreLengthShift = 27;
+static_assert(kIndexBits + 15 <= kScoreLengthShift && kLookAhead < (1 << (32 - kScoreLengthShift)));
 
 /* Positions fit 16 bits, which keeps the whole tree in the first-level cache. */
 struct Node {
@@ -88,7 +94,8 @@ void deleteString(int p) {
    met among equals) goes to matchPosition. The walk down the tree is one
    chain of dependent loads, so each step avoids branches the data decides:
    both children are loaded while the strings are compared, sixteen bytes as
-   two ordered numbers, and the best match is kept by masks. */
+   two ordered numbers. Each node met is scored as its match length, above
+   the step it was met at, above its position: the best is the greatest. */
 int insertString(int p, int &matchPosition) {
   if (p == 0) return 0;
   const BYTE *key = window + p;
@@ -96,8 +103,8 @@ int insertString(int p, int &matchPosition) {
   const uint64_t keyLow = compress::orderedKey(key + 8);
   const unsigned __int128 keyWhole = static_cast<unsigned __int128>(keyHigh) << 64 | keyLow;
   int test = tree[kRoot].child[kLarger];
-  int bestLength = 0;
-  int best = matchPosition;
+  uint32_t bestScore = 0;
+  uint32_t step = 0;
   for (;;) {
     const uint64_t testHigh = compress::orderedKey(window + test);
     const uint64_t testLow = compress::orderedKey(window + test + 8);
@@ -109,22 +116,21 @@ int insertString(int p, int &matchPosition) {
       length = difference != 0 ? 16 : kLookAhead;
       larger = difference >= 0;
     }
-    const int better = -static_cast<int>(length >= bestLength);
-    bestLength ^= (bestLength ^ length) & better;
-    best ^= (best ^ test) & better;
+    step += 1u << kIndexBits;
+    bestScore = std::max(bestScore, static_cast<uint32_t>(length) << kScoreLengthShift | step | test);
     if (length >= kLookAhead) {
-      matchPosition = best;
+      matchPosition = bestScore & kWindowMask;
       replaceNode(test, p);
-      return bestLength;
+      return static_cast<int>(bestScore >> kScoreLengthShift);
     }
     const int smaller = tree[test].child[kSmaller];
     const int largerChild = tree[test].child[kLarger];
     const int next = larger ? largerChild : smaller;
     if (next == kNone) {
-      matchPosition = best;
+      matchPosition = bestScore & kWindowMask;
       tree[test].child[larger ? kLarger : kSmaller] = static_cast<uint16_t>(p);
       tree[p] = Node{static_cast<uint16_t>(test), {kNone, kNone}};
-      return bestLength;
+      return static_cast<int>(bestScore >> kScoreLengthShift);
     }
     test = next;
   }
