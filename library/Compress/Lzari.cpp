@@ -205,8 +205,12 @@ struct MatchTrees {
   static constexpr int kNoMatch = ((kThreshold + 1) << kRingBits) - 1;
   /* The match of the best score; none leaves the last distance as it was. */
   void takeBest(int score) {
-    matchLength = score > kNoMatch ? score >> kRingBits : 0;
-    if (score > kNoMatch) matchDistance = kRingMask - (score & kRingMask);
+    if (score <= kNoMatch) {
+      matchLength = 0;
+      return;
+    }
+    matchLength = score >> kRingBits;
+    matchDistance = kRingMask - (score & kRingMask);
   }
   /* The link of `from` that leads to `to` now leads to `replacement`. */
   void relink(int from, int to, int replacement) {

@@ -1,5 +1,5 @@
-/* Common prefix of two byte strings, eight bytes at a time, for the match
-   searches of the LZ coders. */
+/* String comparisons for the match searches of the LZ coders: common
+   prefixes in blocks of sixteen bytes, and eight bytes as ordered numbers. */
 #ifndef VRX_COMPRESS_PREFIX_H
 #define VRX_COMPRESS_PREFIX_H
 
