@@ -9,6 +9,7 @@
 #include "cryptobox.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 using namespace vrx::cryptobox;
@@ -17,15 +18,26 @@ namespace {
 
 using BoundedExpander = int (*)(const BYTE *, int, BYTE *, int);
 
+// The most bytes an expander can make of `length` input bytes. Every LZSS
+// token and every adaptive-Huffman symbol takes at least one bit for each
+// byte it gives; an LZW code takes at least 9 bits, and the k-th code of a
+// stream spells at most k bytes.
+uint64_t atMostOneBytePerBit(uint64_t length) { return length * 8; }
+uint64_t atMostLzwOutput(uint64_t length) {
+  const uint64_t codes = length * 8 / 9;
+  return codes * (codes + 1) / 2;
+}
+
 struct Stage {
   LONG CryptoboxKey::*flag;
   BoundedExpander expand;
+  uint64_t (*mostOutput)(uint64_t length);
   const char *badKey;
 };
 
-const Stage kExpansionStages[] = {{&CryptoboxKey::lzss, compress::expandLzss, kBadKey},
-                                  {&CryptoboxKey::lzw15v, compress::expandLzw15v, kBadKeyLzw},
-                                  {&CryptoboxKey::ahuff, compress::expandAhuff, kBadKey}};
+const Stage kExpansionStages[] = {{&CryptoboxKey::lzss, compress::expandLzss, atMostOneBytePerBit, kBadKey},
+                                  {&CryptoboxKey::lzw15v, compress::expandLzw15v, atMostLzwOutput, kBadKeyLzw},
+                                  {&CryptoboxKey::ahuff, compress::expandAhuff, atMostOneBytePerBit, kBadKey}};
 
 // Undoes the protective transforms; false when memory runs out.
 bool unprotect(const CryptoboxKey &key, BYTE *&data, LONG &length) {
@@ -46,27 +58,37 @@ bool unprotect(const CryptoboxKey &key, BYTE *&data, LONG &length) {
 const char *expand(const CryptoboxKey &key, const CryHeader &header, BYTE *&data, LONG &length) {
   // Every stage restores either the source or the output of a compressor,
   // so neither the original size nor the largest output may be exceeded by
-  // more than the slack.
-  const int capacity = std::max(header.largestOutput, header.originalSize) + kSlack;
-  BYTE *output = nullptr;
+  // more than the slack; a stage's room is also no more than its input can
+  // give, so that a small damaged archive never asks for the header's size.
+  const uint64_t headerRoom = static_cast<uint64_t>(std::max(header.largestOutput, header.originalSize)) + kSlack;
   for (const Stage &step : kExpansionStages) {
     if (key.*step.flag == 0) continue;
-    if (output == nullptr) output = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(capacity)));
+    const int room = static_cast<int>(std::min(headerRoom, step.mostOutput(static_cast<uint64_t>(length))));
+    auto *output = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(room)));
     if (output == nullptr) return kNotEnoughMemory;
-    const int expanded = step.expand(data, length, output, capacity);
+    const int expanded = step.expand(data, length, output, room);
     if (expanded <= 0) {
       GlobalFree(output);
       return step.badKey;
     }
-    if (!ensureCapacity(data, static_cast<SIZE_T>(expanded))) {
-      GlobalFree(output);
-      return kNotEnoughMemory;
-    }
-    std::memcpy(data, output, static_cast<size_t>(expanded));
+    GlobalFree(data);
+    data = output;
     length = expanded;
   }
-  GlobalFree(output);
   return nullptr;
+}
+
+// Moves the bytes into a zero-filled block of `size`: a fresh block's pages
+// are zero until written, where clearing the tail of a grown one would touch
+// every page a damaged header asks for. False (the block unchanged) when
+// there is no memory.
+bool padWithZeros(BYTE *&data, LONG length, LONG size) {
+  auto *padded = static_cast<BYTE *>(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, static_cast<SIZE_T>(size)));
+  if (padded == nullptr) return false;
+  std::memcpy(padded, data, static_cast<size_t>(length));
+  GlobalFree(data);
+  data = padded;
+  return true;
 }
 
 }  // namespace
@@ -93,6 +115,11 @@ BYTE *VRXExtractCRY(CryHeader *header, const CryptoboxKey *key, const char *arch
   } else {
     failure = expand(*key, *header, data, length);
   }
+  // The caller knows only the header's size: reading that many bytes of the
+  // block must stay inside it, the missing ones reading as zeros.
+  if (failure == nullptr && length < header->originalSize && !padWithZeros(data, length, header->originalSize)) {
+    failure = kNotEnoughMemory;
+  }
   if (failure != nullptr) {
     GlobalFree(data);
     warn(owner, failure);
@@ -101,11 +128,6 @@ BYTE *VRXExtractCRY(CryHeader *header, const CryptoboxKey *key, const char *arch
   if (length == header->originalSize) {
     if (output != nullptr) VRXBsave(output, data, length);
   } else {
-    // The caller knows only the header's size: reading that many bytes of
-    // the block must stay inside it, the missing ones reading as zeros.
-    if (length < header->originalSize && ensureCapacity(data, static_cast<SIZE_T>(header->originalSize))) {
-      std::memset(data + length, 0, static_cast<size_t>(header->originalSize - length));
-    }
     warn(owner, kSizeMismatch);
   }
   header->data = data;

@@ -200,16 +200,31 @@ TEST_F(CryptoboxTest, BuiltInKeyBoxesAndExtractsAFileSmallerThanItsStages) {
 TEST_F(CryptoboxTest, RestoredFileMayBeFarLargerThanItsArchive) {
   // Long runs shrink to a small fraction: the restored bytes outgrow both
   // the archive and the largest compressed output by far more than 10000.
+  // One byte over and over is each expander alone at its greatest growth.
+  std::string phrase;
+  for (int i = 0; i < 20000; ++i) phrase += "all work and no play ";
+  const std::string oneByte(300000, 'z');
+  const FlagSet sets[] = {{"ahuff", 1, 0, 0, 0, 0, 0, 0, 0},
+                          {"lzw15v", 0, 1, 0, 0, 0, 0, 0, 0},
+                          {"lzss", 0, 0, 1, 0, 0, 0, 0, 0},
+                          {"compressors", 1, 1, 1, 0, 0, 0, 0, 0}};
   const std::string source = dir.file("runs.txt"), archive = dir.file("runs.cry");
-  std::string bytes;
-  for (int i = 0; i < 20000; ++i) bytes += "all work and no play ";
-  writeFile(source, bytes);
-  CryptoboxKey key = VRXVORLIX0;
-  key.ahuff = 1;
-  CryHeader header = box(key, source, archive);
-  EXPECT_LT(header.largestOutput + 10000, header.originalSize);
-  EXPECT_EQ(extract(key, archive), bytes);
-  EXPECT_TRUE(messages.empty()) << lastMessage();
+  for (const std::string &bytes : {phrase, oneByte}) {
+    writeFile(source, bytes);
+    for (const FlagSet &set : sets) {
+      SCOPED_TRACE(std::string(set.name) + " of " + bytes.substr(0, 4));
+      CryptoboxKey key = VRXVORLIX0;
+      key.ahuff = set.ahuff;
+      key.lzw15v = set.lzw15v;
+      key.lzss = set.lzss;
+      CryHeader header = box(key, source, archive);
+      EXPECT_LT(header.largestOutput + 10000, header.originalSize);
+      const std::string restored = extract(key, archive);
+      EXPECT_EQ(restored.size(), bytes.size());
+      EXPECT_TRUE(restored == bytes);
+      EXPECT_TRUE(messages.empty()) << lastMessage();
+    }
+  }
 }
 
 TEST_F(CryptoboxTest, ChangedStoredByteStopsAtTheChecksum) {
