@@ -2,8 +2,8 @@
 # Builds the libFuzzer targets with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for a while.
 #   ./fuzz.sh [SECONDS_PER_TARGET] [NAME_FILTER]     default: 60 seconds, every target
-# With FUZZ_RUNS=N a target also stops after N executions (a campaign's
-# "10 million executions or an hour": FUZZ_RUNS=10000000 ./fuzz.sh 3600).
+# With FUZZ_RUNS=N a target also stops after N executions (a campaign:
+# FUZZ_RUNS=10000000 ./fuzz.sh 36000, an hour for the picture readers).
 set -euo pipefail
 cd "$(dirname "$0")"
 seconds="${1:-60}"
@@ -13,6 +13,11 @@ build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DVRX_FUZZ=ON -DVRX_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target vrx_fuzz_all
+# The targets that read files (pictures, icons, archives) write each input
+# under their TMPDIR: FUZZ_TMPDIR, else TMPDIR, else a memory file system
+# where there is one.
+work_tmp="${FUZZ_TMPDIR:-${TMPDIR:-}}"
+if [ -z "$work_tmp" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then work_tmp=/dev/shm; fi
 shopt -s nullglob
 targets=("$build"/fuzz/fuzz_*)
 ran=0
@@ -27,7 +32,7 @@ for target in "${targets[@]}"; do
   echo "fuzz: $name for ${seconds}s"
   runs=()
   [ -n "${FUZZ_RUNS:-}" ] && runs=(-runs="$FUZZ_RUNS")
-  "$target" -max_total_time="$seconds" "${runs[@]}" -artifact_prefix="$build/" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" "${seeds[@]}" \
+  TMPDIR="${work_tmp:-/tmp}" "$target" -max_total_time="$seconds" "${runs[@]}" -artifact_prefix="$build/" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" "${seeds[@]}" \
     2>"$build/$name.log" \
     || { tail -n 40 "$build/$name.log"; echo "fuzz: $name FAILED"; exit 1; }
   # The last status line: executions, coverage and corpus size reached.

@@ -12,8 +12,14 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG
 cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-# A short run of every fuzz target keeps them building and catches shallow faults.
-VRX_SKIP_SETUP=1 ./fuzz.sh 3
+# A short run of every fuzz target keeps them building and catches shallow faults;
+# the files the targets write go to a folder of their own, which must end empty.
+fuzz_tmp=$(mktemp -d)
+FUZZ_TMPDIR="$fuzz_tmp" VRX_SKIP_SETUP=1 ./fuzz.sh 3
+if [ -n "$(ls -A "$fuzz_tmp")" ]; then
+  echo "fuzz targets left files behind:" && ls -A "$fuzz_tmp" && exit 1
+fi
+rmdir "$fuzz_tmp"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 # Every suite that starts a thread runs again under ThreadSanitizer; any report fails the run.
 tsan=build/tsan

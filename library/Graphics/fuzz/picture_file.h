@@ -9,13 +9,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 // The codec libraries are not instrumented: a fixed head (a signature, a
 // first segment) written before the input lets every input reach them.
 inline void readAsFile(const char *name, const char *head, size_t headSize, const uint8_t *data, size_t size,
                        WHANDLE *(*reader)(const char *)) {
-  const std::string path = std::string("/tmp/fuzz_") + name + "." + std::to_string(getpid());
+  static const std::string folder = std::filesystem::temp_directory_path().string();
+  const std::string path = folder + "/fuzz_" + name + "." + std::to_string(getpid());
   FILE *file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return;
   std::fwrite(head, 1, headSize, file);

@@ -6,17 +6,32 @@
 #include <vrx32.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace cryptfuzz {
 
-inline std::string workFolder() {
-  static std::string folder = [] {
-    char pattern[] = "/tmp/fuzz_crypt_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    return std::string(pattern);
-  }();
-  return folder;
+/* A folder of the temporary ones (TMPDIR's, else /tmp), removed when the run
+   ends normally; a crashed run leaves it for a look at what was there. */
+class WorkFolder {
+ public:
+  WorkFolder() : path_((std::filesystem::temp_directory_path() / "fuzz_crypt_XXXXXX").string()) {
+    if (mkdtemp(path_.data()) == nullptr) std::abort();
+  }
+  ~WorkFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string &path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+inline const std::string &workFolder() {
+  static const WorkFolder folder;
+  return folder.path();
 }
 
 // The key file goes into the work folder under the name given, ".KEY" added.

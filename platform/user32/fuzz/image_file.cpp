@@ -7,14 +7,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const std::string path = [] {
-    char name[] = "/tmp/image_fuzz.XXXXXX";
-    const int file = mkstemp(name);
+    std::string name = (std::filesystem::temp_directory_path() / "image_fuzz.XXXXXX").string();
+    const int file = mkstemp(name.data());
     if (file >= 0) close(file);
-    return std::string(name);
+    return name;
   }();
   static const int removedAtExit = std::atexit([] { std::remove(path.c_str()); });
   (void)removedAtExit;
