@@ -106,7 +106,7 @@ TEST_F(CommonDialogs, PrintWritesOnePageOrNothingOnCancel) {
   EXPECT_EQ(count(bytes, "/Type /Page") - count(bytes, "/Type /Pages"), 1u);
 }
 
-TEST_F(CommonDialogs, FontChoiceSucceedsCancelFailsQuietlyAndABrokenDialogIsFatal) {
+TEST_F(CommonDialogs, FontChoiceSucceedsAndCancelFailsQuietly) {
   CommonDialogAnswer reply;
   reply.ok = true;
   reply.face = "Arial";
@@ -123,10 +123,16 @@ TEST_F(CommonDialogs, FontChoiceSucceedsCancelFailsQuietlyAndABrokenDialogIsFata
   EXPECT_EQ(VRXFontDialog(CF_SCREENFONTS), -1);  // nothing queued: the person cancels
   winlayer::agent::setMessageBoxHandler({});
   EXPECT_EQ(reports, 0);
+}
 
+// Not in the fixture: the death test's own process runs the test from its
+// start and ends inside the statement, so a folder the fixture made there
+// would stay behind.
+TEST(CommonDialogsBroken, AFontDialogThatCannotRunIsFatal) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        winlayer::agent::reset();
         winlayer::agent::setMessageBoxHandler([](const winlayer::agent::MessageBoxRequest &box) {
           std::fprintf(stderr, "[%s] %s\n", box.caption.c_str(), box.text.c_str());
           return IDOK;
