@@ -132,19 +132,42 @@ int firstLighter(int last, unsigned weight) {
   return lighter;
 }
 
+/* Where the run of each weight began when last seen: a hint, trusted only
+   once checked, so that it needs no setting up and may be stale. */
+uint16_t runStart[kMaxWeight];
+
+/* The first node below the root with `weight`, which `current - 1` has: the
+   run there of nodes so heavy. Kept out of line, as the climbs that call it
+   rarely do and run faster without it inside. */
+__attribute__((noinline)) int startOfRun(int current, unsigned weight) {
+  const unsigned *weights = tree.weight;
+  int start = runStart[weight];
+  if (start < 1 || start >= current || weights[start] != weight || (start > 1 && weights[start - 1] == weight))
+    start = firstLighter(current - 1, weight + 1);
+  runStart[weight] = static_cast<uint16_t>(start + 1);  // the node there is about to gain one
+  return start;
+}
+
+/* `current`, below the root, gained one in its place: if it began the run of
+   its old weight, that run now begins after it. */
+void keepRunStart(int current, unsigned weight) { runStart[weight - 1] = static_cast<uint16_t>(current + 1); }
+
 /* Each node on the way up gains one and moves ahead of the nodes that it
    now outweighs, which keeps the weights in order. */
-void climbFrom(int current) {
+__attribute__((noinline)) void climbFrom(int current) {
   unsigned *weights = tree.weight;
-  while (current != kNone) {
+  while (current != kRoot) {
     const unsigned weight = ++weights[current];
     if (current > kRoot + 1 && weights[current - 1] < weight) {
-      const int target = firstLighter(current - 1, weight);
+      const int target = startOfRun(current, weight - 1);
       swapNodes(current, target);
       current = target;
+    } else {
+      keepRunStart(current, weight);
     }
     current = tree.parent[current];
   }
+  ++weights[kRoot];
 }
 
 void updateModel(int symbol) {
@@ -166,11 +189,12 @@ void updateAlong(int symbol, const int *path, int depth) {
     const int current = path[k];
     const unsigned weight = ++weights[current];
     if (current > kRoot + 1 && weights[current - 1] < weight) {
-      const int target = firstLighter(current - 1, weight);
+      const int target = startOfRun(current, weight - 1);
       swapNodes(current, target);
       climbFrom(tree.parent[target]);
       return;
     }
+    keepRunStart(current, weight);
   }
   ++weights[kRoot];
 }
@@ -218,11 +242,12 @@ void codeAndClimb(compress::BitWriter &out, int current) {
       for (int above = parents[current]; above != kRoot; above = parents[above])
         code |= uint64_t(~above & 1) << depth++;
       out.putBits(code, static_cast<unsigned>(depth));
-      const int target = firstLighter(current - 1, weight);
+      const int target = startOfRun(current, weight - 1);
       swapNodes(current, target);
       climbFrom(tree.parent[target]);
       return;
     }
+    keepRunStart(current, weight);
   }
   ++weights[kRoot];
   out.putBits(code, static_cast<unsigned>(depth));
