@@ -136,15 +136,15 @@ int firstLighter(int last, unsigned weight) {
    once checked, so that it needs no setting up and may be stale. */
 uint16_t runStart[kMaxWeight];
 
-/* The first node below the root with `weight`, which `current - 1` has: the
-   run there of nodes so heavy. Kept out of line, as the climbs that call it
-   rarely do and run faster without it inside. */
+/* Where the run of `weight`, the weight of `current - 1`, begins: its first
+   node below the root. Kept out of line, as the climbs that call it rarely do
+   and run faster without it inside. */
 __attribute__((noinline)) int startOfRun(int current, unsigned weight) {
   const unsigned *weights = tree.weight;
   int start = runStart[weight];
   if (start < 1 || start >= current || weights[start] != weight || (start > 1 && weights[start - 1] == weight))
     start = firstLighter(current - 1, weight + 1);
-  runStart[weight] = static_cast<uint16_t>(start + 1);  // the node there is about to gain one
+  runStart[weight] = static_cast<uint16_t>(start + 1);  // the node at `start` is about to gain one
   return start;
 }
 
