@@ -216,45 +216,61 @@ struct MatchTrees {
   void relink(int from, int to, int replacement) {
     (links[from].right == to ? links[from].right : links[from].left) = static_cast<uint16_t>(replacement);
   }
+  /* Hangs the new leaf r on p, on its larger side or its smaller one. */
+  void attach(int r, size_t p, bool larger) {
+    (larger ? links[p].right : links[p].left) = static_cast<uint16_t>(r);
+    parent[r] = static_cast<uint16_t>(p);
+  }
   /* Enters the string at r and finds its longest match (the nearest among
-     equals). The walk is one chain of dependent loads, so each step avoids
-     branches the data decides: bytes 1 to 16 are compared as two ordered
-     numbers and both links are loaded at once. A match is scored as its
+     equals). The walk is one chain of dependent loads, so each step keeps to
+     a load, a comparison of bytes 1 to 8 as ordered numbers and a choice of
+     link; strings equal that far are compared in full off the usual path. A
+     match is scored as its
      length above its nearness (the ring size less one, less the distance),
      so the best one is the greatest score. */
   void insert(int r) {
     const BYTE *key = &ring[r];
     const uint64_t keyHigh = compress::orderedKey(key + 1);
     const uint64_t keyLow = compress::orderedKey(key + 9);
-    const unsigned __int128 keyWhole = static_cast<unsigned __int128>(keyHigh) << 64 | keyLow;
-    int p = kRingSize + 1 + key[0];
-    bool larger = true;
     links[r] = Links{kNone, kNone};
     int bestScore = kNoMatch;
     const int beforeKey = ~r;  // nearness = (p - r - 1) mod the ring size
+    size_t p = kRingSize + 1 + key[0];
+    size_t next = links[p].right;
+    if (next == kNone) {
+      attach(r, p, true);
+      takeBest(bestScore);
+      return;
+    }
     for (;;) {
-      const Links around = links[p];
-      const int next = larger ? around.right : around.left;
-      if (next == kNone) {
-        (larger ? links[p].right : links[p].left) = static_cast<uint16_t>(r);
-        parent[r] = static_cast<uint16_t>(p);
-        takeBest(bestScore);
-        return;
-      }
       p = next;
-      const BYTE *test = ring + p;
-      const uint64_t testHigh = compress::orderedKey(test + 1);
-      const uint64_t testLow = compress::orderedKey(test + 9);
-      int i =
-          keyHigh != testHigh ? 1 + compress::equalBytes(keyHigh, testHigh) : 9 + compress::equalBytes(keyLow, testLow);
-      larger = keyWhole > (static_cast<unsigned __int128>(testHigh) << 64 | testLow);
-      if (i == 17) {
-        int comparison;
-        i = compress::commonPrefixInBlocks(key, test, 17, kLongestMatch, comparison);
-        larger = comparison >= 0;
+      const uint64_t testHigh = compress::orderedKey(ring + 1 + p);
+      const Links around = links[p];
+      const int nearness = static_cast<int>((p + beforeKey) & kRingMask);
+      bool larger;
+      if (__builtin_expect(keyHigh != testHigh, 1)) {
+        bestScore = std::max(bestScore, (1 + (__builtin_clzll(keyHigh ^ testHigh) >> 3)) << kRingBits | nearness);
+        next = keyHigh > testHigh ? around.right : around.left;
+        if (next != kNone) continue;
+        larger = keyHigh > testHigh;
+      } else {
+        const BYTE *test = ring + p;
+        const uint64_t testLow = compress::orderedKey(test + 9);
+        int i = 9 + compress::equalBytes(keyLow, testLow);
+        larger = keyLow > testLow;
+        if (i == 17) {
+          int comparison;
+          i = compress::commonPrefixInBlocks(key, test, 17, kLongestMatch, comparison);
+          larger = comparison >= 0;
+        }
+        bestScore = std::max(bestScore, i << kRingBits | nearness);
+        if (i >= kLongestMatch) break;
+        next = larger ? around.right : around.left;
+        if (next != kNone) continue;
       }
-      bestScore = std::max(bestScore, i << kRingBits | ((p + beforeKey) & kRingMask));
-      if (i >= kLongestMatch) break;
+      attach(r, p, larger);
+      takeBest(bestScore);
+      return;
     }
     takeBest(bestScore);
     // The equal string at p leaves the tree and r takes its place.

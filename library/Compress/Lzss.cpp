@@ -34,16 +34,18 @@ enum Side { kSmaller, kLarger };
 constexpr int kScoreLengthShift = 27;
 static_assert(kIndexBits + 15 <= kScoreLengthShift && kLookAhead < (1 << (32 - kScoreLengthShift)));
 
-/* Positions fit 16 bits, which keeps the whole tree in the first-level cache. */
-struct Node {
-  uint16_t parent;
-  uint16_t child[2];  // by Side
+/* Positions fit 16 bits, which keeps the whole tree in the first-level cache.
+   Each link is its own array, so that a node's links load straight from its
+   position. */
+struct Tree {
+  uint16_t parent[kWindowSize + 1];
+  uint16_t child[2][kWindowSize + 1];  // by Side
 };
 
 /* The compressor mirrors the first look-ahead bytes past the end so that
    string comparisons never wrap. */
 BYTE window[kWindowSize + kLookAhead];
-Node tree[kWindowSize + 1];
+Tree tree;
 
 int wrap(int position) { return position & kWindowMask; }
 
@@ -52,87 +54,118 @@ void storeByte(int position, BYTE byte) {
   if (position < kLookAhead) window[position + kWindowSize] = byte;
 }
 
+Side sideOf(int parent, int node, Side tried) { return tree.child[tried][parent] == node ? tried : Side(1 - tried); }
+
 /* The new node takes the old one's parent link. Node 0 stands for "none" yet
    receives a parent here like any slot, and deleting position 0 later follows
    that link: match choices, and so the coded bytes, depend on it. */
 void contractNode(int oldNode, int newNode) {
-  const int parent = tree[oldNode].parent;
-  tree[newNode].parent = static_cast<uint16_t>(parent);
-  tree[parent].child[tree[parent].child[kLarger] == oldNode ? kLarger : kSmaller] = static_cast<uint16_t>(newNode);
-  tree[oldNode].parent = kNone;
+  const int parent = tree.parent[oldNode];
+  tree.parent[newNode] = static_cast<uint16_t>(parent);
+  tree.child[sideOf(parent, oldNode, kLarger)][parent] = static_cast<uint16_t>(newNode);
+  tree.parent[oldNode] = kNone;
 }
 
 void replaceNode(int oldNode, int newNode) {
-  const int parent = tree[oldNode].parent;
-  tree[parent].child[tree[parent].child[kSmaller] == oldNode ? kSmaller : kLarger] = static_cast<uint16_t>(newNode);
-  tree[newNode] = tree[oldNode];
-  tree[tree[newNode].child[kSmaller]].parent = static_cast<uint16_t>(newNode);
-  tree[tree[newNode].child[kLarger]].parent = static_cast<uint16_t>(newNode);
-  tree[oldNode].parent = kNone;
+  const int parent = tree.parent[oldNode];
+  tree.child[sideOf(parent, oldNode, kSmaller)][parent] = static_cast<uint16_t>(newNode);
+  const int smaller = tree.child[kSmaller][oldNode];
+  const int larger = tree.child[kLarger][oldNode];
+  tree.parent[newNode] = static_cast<uint16_t>(parent);
+  tree.child[kSmaller][newNode] = static_cast<uint16_t>(smaller);
+  tree.child[kLarger][newNode] = static_cast<uint16_t>(larger);
+  tree.parent[smaller] = static_cast<uint16_t>(newNode);
+  tree.parent[larger] = static_cast<uint16_t>(newNode);
+  tree.parent[oldNode] = kNone;
 }
 
 int findNextNode(int node) {
-  int next = tree[node].child[kSmaller];
-  while (tree[next].child[kLarger] != kNone) next = tree[next].child[kLarger];
+  int next = tree.child[kSmaller][node];
+  while (tree.child[kLarger][next] != kNone) next = tree.child[kLarger][next];
   return next;
 }
 
+/* Takes the string at p out of the tree. A node with both children gives
+   its place to the greatest of its smaller subtree, which has no larger child
+   and so leaves its own place to its smaller one. */
 void deleteString(int p) {
-  if (tree[p].parent == kNone) return;
-  if (tree[p].child[kLarger] == kNone) {
-    contractNode(p, tree[p].child[kSmaller]);
-  } else if (tree[p].child[kSmaller] == kNone) {
-    contractNode(p, tree[p].child[kLarger]);
+  if (tree.parent[p] == kNone) return;
+  const int smaller = tree.child[kSmaller][p];
+  const int larger = tree.child[kLarger][p];
+  if (larger == kNone) {
+    contractNode(p, smaller);
+  } else if (smaller == kNone) {
+    contractNode(p, larger);
   } else {
     const int replacement = findNextNode(p);
-    deleteString(replacement);
+    if (tree.parent[replacement] != kNone) contractNode(replacement, tree.child[kSmaller][replacement]);
     replaceNode(p, replacement);
   }
 }
 
+/* Hangs the new leaf p on `side` of test. */
+void attachNode(size_t test, Side side, int p) {
+  tree.child[side][test] = static_cast<uint16_t>(p);
+  tree.parent[p] = static_cast<uint16_t>(test);
+  tree.child[kSmaller][p] = kNone;
+  tree.child[kLarger][p] = kNone;
+}
+
 /* Enters the string at p; the longest match found on the way (the last one
    met among equals) goes to matchPosition. The walk down the tree is one
-   chain of dependent loads, so each step avoids branches the data decides:
-   both children are loaded while the strings are compared, sixteen bytes as
-   two ordered numbers. Each node met is scored as its match length, above
-   the step it was met at, above its position: the best is the greatest. */
+   chain of dependent loads, so each step keeps to a load, a comparison of the
+   first eight bytes as ordered numbers and a choice of child; strings equal
+   that far are compared in full off the usual path. Each node met is scored
+   as its match length, above the step it was met at, above its position: the
+   best is the greatest. */
 int insertString(int p, int &matchPosition) {
   if (p == 0) return 0;
   const BYTE *key = window + p;
   const uint64_t keyHigh = compress::orderedKey(key);
   const uint64_t keyLow = compress::orderedKey(key + 8);
-  const unsigned __int128 keyWhole = static_cast<unsigned __int128>(keyHigh) << 64 | keyLow;
-  int test = tree[kRoot].child[kLarger];
+  size_t test = tree.child[kLarger][kRoot];
   uint32_t bestScore = 0;
   uint32_t step = 0;
   for (;;) {
     const uint64_t testHigh = compress::orderedKey(window + test);
-    const uint64_t testLow = compress::orderedKey(window + test + 8);
-    int length =
-        keyHigh != testHigh ? compress::equalBytes(keyHigh, testHigh) : 8 + compress::equalBytes(keyLow, testLow);
-    bool larger = keyWhole > (static_cast<unsigned __int128>(testHigh) << 64 | testLow);
-    if (length == 16) {
-      const int difference = key[16] - window[test + 16];
-      length = difference != 0 ? 16 : kLookAhead;
-      larger = difference >= 0;
-    }
+    const size_t smaller = tree.child[kSmaller][test];
+    const size_t larger = tree.child[kLarger][test];
     step += 1u << kIndexBits;
-    bestScore = std::max(bestScore, static_cast<uint32_t>(length) << kScoreLengthShift | step | test);
-    if (length >= kLookAhead) {
-      matchPosition = bestScore & kWindowMask;
-      replaceNode(test, p);
-      return static_cast<int>(bestScore >> kScoreLengthShift);
+    const uint32_t stepAndPosition = step | static_cast<uint32_t>(test);
+    Side side;
+    if (__builtin_expect(keyHigh != testHigh, 1)) {
+      const uint32_t length = __builtin_clzll(keyHigh ^ testHigh) >> 3;
+      bestScore = std::max(bestScore, length << kScoreLengthShift | stepAndPosition);
+      const size_t next = keyHigh > testHigh ? larger : smaller;
+      if (next != kNone) {
+        test = next;
+        continue;
+      }
+      side = keyHigh > testHigh ? kLarger : kSmaller;
+    } else {
+      const uint64_t testLow = compress::orderedKey(window + test + 8);
+      uint32_t length = 8 + compress::equalBytes(keyLow, testLow);
+      side = keyLow > testLow ? kLarger : kSmaller;
+      if (length == 16) {
+        const int difference = key[16] - window[test + 16];
+        length = difference != 0 ? 16 : kLookAhead;
+        side = difference >= 0 ? kLarger : kSmaller;
+      }
+      bestScore = std::max(bestScore, length << kScoreLengthShift | stepAndPosition);
+      if (length >= kLookAhead) {
+        matchPosition = bestScore & kWindowMask;
+        replaceNode(static_cast<int>(test), p);
+        return static_cast<int>(bestScore >> kScoreLengthShift);
+      }
+      const size_t next = tree.child[side][test];
+      if (next != kNone) {
+        test = next;
+        continue;
+      }
     }
-    const int smaller = tree[test].child[kSmaller];
-    const int largerChild = tree[test].child[kLarger];
-    const int next = larger ? largerChild : smaller;
-    if (next == kNone) {
-      matchPosition = bestScore & kWindowMask;
-      tree[test].child[larger ? kLarger : kSmaller] = static_cast<uint16_t>(p);
-      tree[p] = Node{static_cast<uint16_t>(test), {kNone, kNone}};
-      return static_cast<int>(bestScore >> kScoreLengthShift);
-    }
-    test = next;
+    attachNode(test, side, p);
+    matchPosition = bestScore & kWindowMask;
+    return static_cast<int>(bestScore >> kScoreLengthShift);
   }
 }
 
@@ -143,14 +176,14 @@ int VRXCompress_lzss(const BYTE *source, BYTE *dest, int len) {
   out.start(dest);
   out.putByte(kSignature);
   std::memset(window, 0, sizeof window);
-  std::memset(tree, 0, sizeof tree);
+  std::memset(&tree, 0, sizeof tree);
 
   int current = 1;
   int lookAhead = 0;
   int nextInput = 0;
   while (lookAhead < kLookAhead && nextInput < len) storeByte(current + lookAhead++, source[nextInput++]);
-  tree[kRoot].child[kLarger] = static_cast<uint16_t>(current);
-  tree[current] = Node{kRoot, {kNone, kNone}};
+  tree.child[kLarger][kRoot] = static_cast<uint16_t>(current);
+  tree.parent[current] = kRoot;
   int matchLength = 0;
   int matchPosition = 0;
 
