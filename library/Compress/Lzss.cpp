@@ -34,12 +34,13 @@ enum Side { kSmaller, kLarger };
 constexpr int kScoreLengthShift = 27;
 static_assert(kIndexBits + 15 <= kScoreLengthShift && kLookAhead < (1 << (32 - kScoreLengthShift)));
 
-/* Positions fit 16 bits, which keeps the whole tree in the first-level cache.
-   Each link is its own array, so that a node's links load straight from its
-   position. */
+/* Each link is its own array, so that a node's links load straight from its
+   position. Child links are 32 bits wide: with 16, a run of one byte (each
+   string replacing the last at once) took twice as long, where other data
+   gained a few percent. */
 struct Tree {
   uint16_t parent[kWindowSize + 1];
-  uint16_t child[2][kWindowSize + 1];  // by Side
+  uint32_t child[2][kWindowSize + 1];  // by Side
 };
 
 /* The compressor mirrors the first look-ahead bytes past the end so that
@@ -54,7 +55,9 @@ void storeByte(int position, BYTE byte) {
   if (position < kLookAhead) window[position + kWindowSize] = byte;
 }
 
-Side sideOf(int parent, int node, Side tried) { return tree.child[tried][parent] == node ? tried : Side(1 - tried); }
+Side sideOf(int parent, int node, Side tried) {
+  return tree.child[tried][parent] == static_cast<uint32_t>(node) ? tried : Side(1 - tried);
+}
 
 /* The new node takes the old one's parent link. Node 0 stands for "none" yet
    receives a parent here like any slot, and deleting position 0 later follows
@@ -62,18 +65,18 @@ Side sideOf(int parent, int node, Side tried) { return tree.child[tried][parent]
 void contractNode(int oldNode, int newNode) {
   const int parent = tree.parent[oldNode];
   tree.parent[newNode] = static_cast<uint16_t>(parent);
-  tree.child[sideOf(parent, oldNode, kLarger)][parent] = static_cast<uint16_t>(newNode);
+  tree.child[sideOf(parent, oldNode, kLarger)][parent] = static_cast<uint32_t>(newNode);
   tree.parent[oldNode] = kNone;
 }
 
 void replaceNode(int oldNode, int newNode) {
   const int parent = tree.parent[oldNode];
-  tree.child[sideOf(parent, oldNode, kSmaller)][parent] = static_cast<uint16_t>(newNode);
+  tree.child[sideOf(parent, oldNode, kSmaller)][parent] = static_cast<uint32_t>(newNode);
   const int smaller = tree.child[kSmaller][oldNode];
   const int larger = tree.child[kLarger][oldNode];
   tree.parent[newNode] = static_cast<uint16_t>(parent);
-  tree.child[kSmaller][newNode] = static_cast<uint16_t>(smaller);
-  tree.child[kLarger][newNode] = static_cast<uint16_t>(larger);
+  tree.child[kSmaller][newNode] = static_cast<uint32_t>(smaller);
+  tree.child[kLarger][newNode] = static_cast<uint32_t>(larger);
   tree.parent[smaller] = static_cast<uint16_t>(newNode);
   tree.parent[larger] = static_cast<uint16_t>(newNode);
   tree.parent[oldNode] = kNone;
@@ -105,7 +108,7 @@ void deleteString(int p) {
 
 /* Hangs the new leaf p on `side` of test. */
 void attachNode(size_t test, Side side, int p) {
-  tree.child[side][test] = static_cast<uint16_t>(p);
+  tree.child[side][test] = static_cast<uint32_t>(p);
   tree.parent[p] = static_cast<uint16_t>(test);
   tree.child[kSmaller][p] = kNone;
   tree.child[kLarger][p] = kNone;
@@ -182,7 +185,7 @@ int VRXCompress_lzss(const BYTE *source, BYTE *dest, int len) {
   int lookAhead = 0;
   int nextInput = 0;
   while (lookAhead < kLookAhead && nextInput < len) storeByte(current + lookAhead++, source[nextInput++]);
-  tree.child[kLarger][kRoot] = static_cast<uint16_t>(current);
+  tree.child[kLarger][kRoot] = static_cast<uint32_t>(current);
   tree.parent[current] = kRoot;
   int matchLength = 0;
   int matchPosition = 0;
