@@ -249,7 +249,7 @@ struct MatchTrees {
       const int nearness = static_cast<int>((p + beforeKey) & kRingMask);
       bool larger;
       if (__builtin_expect(keyHigh != testHigh, 1)) {
-        bestScore = std::max(bestScore, (1 + (__builtin_clzll(keyHigh ^ testHigh) >> 3)) << kRingBits | nearness);
+        bestScore = std::max(bestScore, (1 + compress::equalBytes(keyHigh, testHigh)) << kRingBits | nearness);
         next = keyHigh > testHigh ? around.right : around.left;
         if (next != kNone) continue;
         larger = keyHigh > testHigh;

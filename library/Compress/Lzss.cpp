@@ -36,8 +36,8 @@ static_assert(kIndexBits + 15 <= kScoreLengthShift && kLookAhead < (1 << (32 - k
 
 /* Each link is its own array, so that a node's links load straight from its
    position. Child links are 32 bits wide: with 16, a run of one byte (each
-   string replacing the last at once) took twice as long, where other data
-   gained a few percent. */
+   string replacing the last at once) took twice as long, for a few percent
+   less time on other data. */
 struct Tree {
   uint16_t parent[kWindowSize + 1];
   uint32_t child[2][kWindowSize + 1];  // by Side
@@ -137,7 +137,7 @@ int insertString(int p, int &matchPosition) {
     const uint32_t stepAndPosition = step | static_cast<uint32_t>(test);
     Side side;
     if (__builtin_expect(keyHigh != testHigh, 1)) {
-      const uint32_t length = __builtin_clzll(keyHigh ^ testHigh) >> 3;
+      const uint32_t length = compress::equalBytes(keyHigh, testHigh);
       bestScore = std::max(bestScore, length << kScoreLengthShift | stepAndPosition);
       const size_t next = keyHigh > testHigh ? larger : smaller;
       if (next != kNone) {
