@@ -228,8 +228,9 @@ struct MatchTrees {
      match is scored as its
      length above its nearness (the ring size less one, less the distance),
      so the best one is the greatest score. */
-  void insert(int r) {
-    const BYTE *key = &ring[r];
+  void insert(int r) { insert(r, &ring[r]); }
+  /* The same, with the string's bytes read from `key`, equal to the ring's. */
+  void insert(int r, const BYTE *key) {
     const uint64_t keyHigh = compress::orderedKey(key + 1);
     const uint64_t keyLow = compress::orderedKey(key + 9);
     links[r] = Links{kNone, kNone};
@@ -354,7 +355,10 @@ int VRXCompress_lzari(const BYTE *source, BYTE *dest, int len) {
       if (s < kLongestMatch - 1) ring[s + kRingSize] = byte;
       s = (s + 1) & kRingMask;
       r = (r + 1) & kRingMask;
-      trees.insert(r);
+      // Once the ring's look-ahead came whole from the input, its string is
+      // read from there: its last byte was stored into the ring just now, and
+      // a wide load over a byte not yet in the cache waits for it.
+      trees.insert(r, nextInput >= kLongestMatch ? source + nextInput - kLongestMatch : ring + r);
     }
     for (; i < counted; ++i) {
       trees.remove(s);

@@ -5,22 +5,24 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace compress {
 
 /* The first index in [from, limit) where a and b differ, or limit; `difference`
-   gets a[i] - b[i] there (0 at limit). Compares sixteen bytes at a time, so
-   both strings must be readable up to 15 bytes past `limit`. */
+   gets a[i] - b[i] there (0 at limit). The bytes before `from` are equal and
+   limit is at least 16: the sixteen-byte blocks compared stay below `limit`,
+   the last one overlapping the one before it. */
 inline int commonPrefixInBlocks(const unsigned char *a, const unsigned char *b, int from, int limit, int &difference) {
   for (int i = from; i < limit; i += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+    const int block = std::min(i, limit - 16);
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + block));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + block));
     const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFF;
     if (differ != 0) {
-      const int at = i + __builtin_ctz(differ);
-      if (at >= limit) break;
+      const int at = block + __builtin_ctz(differ);
       difference = a[at] - b[at];
       return at;
     }
