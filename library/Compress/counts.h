@@ -24,18 +24,19 @@ inline void addOneToEach(uint32_t *counts, size_t count) {
 }
 
 /* The first index in [first, last) whose count is at most x, or last: a
-   halving search for counts that never rise with the index. Each step picks
-   its half without a branch, since the data decides it. */
+   halving search for counts that never rise with the index. The answer stays
+   within [base, base + length]; each step picks its half with a mask, not a
+   branch the data would decide. */
 inline int firstAtMost(const uint32_t *counts, int first, int last, uint32_t x) {
-  int base = first;
+  if (last <= first) return first;
+  const uint32_t *base = counts + first;
   int length = last - first;
-  while (length > 0) {
+  while (length > 1) {
     const int half = length / 2;
-    const bool above = counts[base + half] > x;
-    base = above ? base + half + 1 : base;
-    length = above ? length - half - 1 : half;
+    base += half & -static_cast<int>(base[half] > x);
+    length -= half;
   }
-  return base;
+  return static_cast<int>(base - counts) + (*base > x);
 }
 
 }  // namespace compress
