@@ -185,9 +185,9 @@ struct Encoder {
    16 bits and both links of a node sit side by side, which keeps the trees
    in the first-level cache and a step of the walk on one line. */
 struct MatchTrees {
+  enum Side { kSmaller, kLarger };
   struct Links {
-    uint16_t left;
-    uint16_t right;
+    uint16_t child[2];  // by Side
   };
   // The roots (one per first byte) follow the ring positions; they use only
   // their right links, but the walk loads both.
@@ -197,7 +197,7 @@ struct MatchTrees {
   int matchDistance;
 
   void clear() {
-    for (int i = kRingSize + 1; i <= kRingSize + 256; ++i) links[i].right = kNone;
+    for (int i = kRingSize + 1; i <= kRingSize + 256; ++i) links[i].child[kLarger] = kNone;
     for (int i = 0; i < kRingSize; ++i) parent[i] = kNone;
   }
   /* The greatest score a match too short to count can have: a walk starts
@@ -214,11 +214,11 @@ struct MatchTrees {
   }
   /* The link of `from` that leads to `to` now leads to `replacement`. */
   void relink(int from, int to, int replacement) {
-    (links[from].right == to ? links[from].right : links[from].left) = static_cast<uint16_t>(replacement);
+    links[from].child[links[from].child[kLarger] == to] = static_cast<uint16_t>(replacement);
   }
   /* Hangs the new leaf r on p, on its larger side or its smaller one. */
   void attach(int r, size_t p, bool larger) {
-    (larger ? links[p].right : links[p].left) = static_cast<uint16_t>(r);
+    links[p].child[larger] = static_cast<uint16_t>(r);
     parent[r] = static_cast<uint16_t>(p);
   }
   /* Enters the string at r and finds its longest match (the nearest among
@@ -237,7 +237,7 @@ struct MatchTrees {
     int bestScore = kNoMatch;
     const int beforeKey = ~r;  // nearness = (p - r - 1) mod the ring size
     size_t p = kRingSize + 1 + key[0];
-    size_t next = links[p].right;
+    size_t next = links[p].child[kLarger];
     if (next == kNone) {
       attach(r, p, true);
       takeBest(bestScore);
@@ -251,7 +251,7 @@ struct MatchTrees {
       bool larger;
       if (__builtin_expect(keyHigh != testHigh, 1)) {
         bestScore = std::max(bestScore, (1 + compress::equalBytes(keyHigh, testHigh)) << kRingBits | nearness);
-        next = keyHigh > testHigh ? around.right : around.left;
+        next = keyHigh > testHigh ? around.child[kLarger] : around.child[kSmaller];
         if (next != kNone) continue;
         larger = keyHigh > testHigh;
       } else {
@@ -266,7 +266,7 @@ struct MatchTrees {
         }
         bestScore = std::max(bestScore, i << kRingBits | nearness);
         if (i >= kLongestMatch) break;
-        next = larger ? around.right : around.left;
+        next = larger ? around.child[kLarger] : around.child[kSmaller];
         if (next != kNone) continue;
       }
       attach(r, p, larger);
@@ -277,33 +277,38 @@ struct MatchTrees {
     // The equal string at p leaves the tree and r takes its place.
     links[r] = links[p];
     parent[r] = parent[p];
-    parent[links[p].left] = static_cast<uint16_t>(r);
-    parent[links[p].right] = static_cast<uint16_t>(r);
+    parent[links[p].child[kSmaller]] = static_cast<uint16_t>(r);
+    parent[links[p].child[kLarger]] = static_cast<uint16_t>(r);
     relink(parent[p], p, r);
     parent[p] = kNone;
   }
   void remove(int p) {
-    if (parent[p] == kNone) return;
+    const int up = parent[p];
+    if (up == kNone) return;
+    const int smaller = links[p].child[kSmaller];
+    const int larger = links[p].child[kLarger];
     int q;
-    if (links[p].right == kNone) {
-      q = links[p].left;
-    } else if (links[p].left == kNone) {
-      q = links[p].right;
+    // Links are ring positions, below kNone, a power of two: a link of none
+    // has the bit no position has. With at most one child, the lesser link is
+    // the child or none, and it takes p's place.
+    static_assert((kNone & (kNone - 1)) == 0 && kNone > kRingMask);
+    if ((smaller | larger) & kNone) {
+      q = std::min(smaller, larger);
     } else {
-      q = links[p].left;
-      if (links[q].right != kNone) {
-        do q = links[q].right;
-        while (links[q].right != kNone);
-        links[parent[q]].right = links[q].left;
-        parent[links[q].left] = parent[q];
-        links[q].left = links[p].left;
-        parent[links[p].left] = static_cast<uint16_t>(q);
+      q = smaller;
+      if (links[q].child[kLarger] != kNone) {
+        do q = links[q].child[kLarger];
+        while (links[q].child[kLarger] != kNone);
+        links[parent[q]].child[kLarger] = links[q].child[kSmaller];
+        parent[links[q].child[kSmaller]] = parent[q];
+        links[q].child[kSmaller] = static_cast<uint16_t>(smaller);
+        parent[smaller] = static_cast<uint16_t>(q);
       }
-      links[q].right = links[p].right;
-      parent[links[p].right] = static_cast<uint16_t>(q);
+      links[q].child[kLarger] = static_cast<uint16_t>(larger);
+      parent[larger] = static_cast<uint16_t>(q);
     }
-    parent[q] = parent[p];
-    relink(parent[p], p, q);
+    parent[q] = static_cast<uint16_t>(up);
+    relink(up, p, q);
     parent[p] = kNone;
   }
 };
