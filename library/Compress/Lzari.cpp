@@ -212,7 +212,8 @@ struct MatchTrees {
     matchLength = score >> kRingBits;
     matchDistance = kRingMask - (score & kRingMask);
   }
-  /* The link of `from` that leads to `to` now leads to `replacement`. */
+  /* The link of `from` that leads to `to` now leads to `replacement`; the
+     side is found as an index, since no branch would predict it. */
   void relink(int from, int to, int replacement) {
     links[from].child[links[from].child[kLarger] == to] = static_cast<uint16_t>(replacement);
   }
@@ -279,7 +280,11 @@ struct MatchTrees {
     parent[r] = parent[p];
     parent[links[p].child[kSmaller]] = static_cast<uint16_t>(r);
     parent[links[p].child[kLarger]] = static_cast<uint16_t>(r);
-    relink(parent[p], p, r);
+    // Not relink: in a run of one byte each string replaces the same child
+    // of the same root, a side the branch predicts, and the next walk starts
+    // with that link without waiting for a computed store address.
+    const int up = parent[p];
+    (links[up].child[kLarger] == p ? links[up].child[kLarger] : links[up].child[kSmaller]) = static_cast<uint16_t>(r);
     parent[p] = kNone;
   }
   void remove(int p) {
