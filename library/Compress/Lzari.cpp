@@ -72,6 +72,8 @@ struct SymbolModel {
   int rankToChar[kSymbols + 1];
   uint32_t frequency[kSymbols + 1];
   compress::RisingCounts<kSymbols + 1> fromLast;
+  // The first rank of each frequency that some rank has.
+  uint16_t runStart[kMaxTotal + 2];
 
   uint32_t cumulative(int rank) const { return fromLast[kSymbols - rank]; }
   uint32_t total() const { return fromLast[kSymbols]; }
@@ -83,6 +85,7 @@ struct SymbolModel {
       rankToChar[rank] = rank - 1;
       frequency[rank] = 1;
     }
+    runStart[1] = 1;
     fromLast = firstCounts();
   }
   /* The first rank whose cumulative count is at most x. */
@@ -100,10 +103,15 @@ struct SymbolModel {
       }
       rising[kSymbols] = sum;
       fromLast.assign(rising);
+      for (int i = kSymbols; i > 0; --i) runStart[frequency[i]] = static_cast<uint16_t>(i);
     }
-    // The equal run ending at `rank` is found by halving rather than by a walk down it.
+    // The rank moves to the start of its frequency's run and gains one: that
+    // run now starts after it, and it ends the next frequency's run, or
+    // starts it.
     const uint32_t current = frequency[rank];
-    const int i = frequency[rank - 1] == current ? compress::firstAtMost(frequency, 1, rank, current) : rank;
+    const int i = frequency[rank - 1] == current ? runStart[current] : rank;
+    runStart[current] = static_cast<uint16_t>(i + 1);
+    runStart[current + 1] = static_cast<uint16_t>(frequency[i - 1] == current + 1 ? runStart[current + 1] : i);
     if (i < rank) {
       const int lower = rankToChar[i];
       const int upper = rankToChar[rank];
