@@ -9,6 +9,7 @@
 #include "bounded.h"
 #include "counts.h"
 #include "prefix.h"
+#include "reciprocals.h"
 #include "rising_counts.h"
 
 #include <algorithm>
@@ -46,10 +47,12 @@ struct PositionModel {
   // The position found for the first value of each span of 16 scaled values,
   // so that a search looks only between two neighbours.
   uint16_t firstOfSpan[kSpans];
+  compress::Divisor byTotal;
 
   PositionModel() {
     cumulative[kRingSize] = 0;
     for (uint32_t i = kRingSize; i >= 1; --i) cumulative[i - 1] = cumulative[i] + 10000 / (i + 200);
+    byTotal.set(cumulative[0]);
     for (int span = 0; span < kSpans; ++span)
       firstOfSpan[span] = static_cast<uint16_t>(
           compress::firstAtMost(cumulative, 1, kRingSize, static_cast<uint32_t>(span) << kSpanBits));
@@ -74,6 +77,9 @@ struct SymbolModel {
   compress::RisingCounts<kSymbols + 1> fromLast;
   // The first rank of each frequency that some rank has.
   uint16_t runStart[kMaxTotal + 2];
+  // The total's reciprocal, made as the total changes rather than when a
+  // symbol is coded.
+  compress::Divisor byTotal;
 
   uint32_t cumulative(int rank) const { return fromLast[kSymbols - rank]; }
   uint32_t total() const { return fromLast[kSymbols]; }
@@ -87,6 +93,7 @@ struct SymbolModel {
     }
     runStart[1] = 1;
     fromLast = firstCounts();
+    byTotal.set(total());
   }
   /* The first rank whose cumulative count is at most x. */
   int search(uint32_t x) const {
@@ -123,6 +130,7 @@ struct SymbolModel {
     ++frequency[i];
     // Ranks 0 to i - 1 gain one.
     fromLast.addOneFrom(kSymbols - i + 1);
+    byTotal.set(total());
   }
 
  private:
@@ -151,11 +159,11 @@ struct Encoder {
     out.putCopies(!bit, pending);
     pending = 0;
   }
-  /* Narrows to [upper, lower) of the cumulative counts over total. */
-  void encode(uint32_t upper, uint32_t lower, uint32_t total) {
+  /* Narrows to [upper, lower) of the cumulative counts over their total. */
+  void encode(uint32_t upper, uint32_t lower, const compress::Divisor &byTotal) {
     const uint64_t range = high - low;
-    high = low + static_cast<uint32_t>(range * upper / total);
-    low += static_cast<uint32_t>(range * lower / total);
+    high = low + byTotal.divide(range * upper);
+    low += byTotal.divide(range * lower);
     // While low and high - 1 agree in their top bit (both halves below or
     // both above the middle), that bit goes out and both double: the leading
     // bits they share go out at once.
@@ -176,11 +184,11 @@ struct Encoder {
   }
   void encodeCharacter(int character) {
     const int rank = symbols.charToRank[character];
-    encode(symbols.cumulative(rank - 1), symbols.cumulative(rank), symbols.total());
+    encode(symbols.cumulative(rank - 1), symbols.cumulative(rank), symbols.byTotal);
     symbols.update(rank);
   }
   void encodePosition(int position) {
-    encode(positions.cumulative[position], positions.cumulative[position + 1], positions.cumulative[0]);
+    encode(positions.cumulative[position], positions.cumulative[position + 1], positions.byTotal);
   }
   void finish() {
     ++pending;
@@ -421,10 +429,10 @@ struct Decoder {
      high - 1 share, then the underflow steps, each of which drops the second
      bit while low reads 01... and high - 1 reads 10... . The code follows
      the same shifts; the underflow steps leave its first bit as it was. */
-  void narrow(uint32_t upper, uint32_t lower, uint32_t total) {
+  void narrow(uint32_t upper, uint32_t lower, const compress::Divisor &byTotal) {
     const uint64_t range = high - low;
-    const uint32_t last = low + static_cast<uint32_t>(range * upper / total) - 1;
-    low += static_cast<uint32_t>(range * lower / total);
+    const uint32_t last = low + byTotal.divide(range * upper) - 1;
+    low += byTotal.divide(range * lower);
     const int same = __builtin_clz(((low ^ last) << 15) | (1u << 14));
     const uint32_t shiftedLow = (low << same) & (kQ4 - 1);
     const uint32_t shiftedLast = ((last << same) | ((1u << same) - 1)) & (kQ4 - 1);
@@ -438,7 +446,7 @@ struct Decoder {
   int decodeCharacter() {
     const uint32_t total = symbols.total();
     const int rank = symbols.search(scaledValue(total));
-    narrow(symbols.cumulative(rank - 1), symbols.cumulative(rank), total);
+    narrow(symbols.cumulative(rank - 1), symbols.cumulative(rank), symbols.byTotal);
     const int character = symbols.rankToChar[rank];
     symbols.update(rank);
     return character;
@@ -446,7 +454,7 @@ struct Decoder {
   int decodePosition() {
     const uint32_t total = positions.cumulative[0];
     const int position = positions.search(scaledValue(total)) - 1;
-    narrow(positions.cumulative[position], positions.cumulative[position + 1], total);
+    narrow(positions.cumulative[position], positions.cumulative[position + 1], positions.byTotal);
     return position;
   }
 };

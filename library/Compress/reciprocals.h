@@ -34,6 +34,26 @@ class Reciprocals {
   uint64_t magic_[kDivisors];
 };
 
+/* Division by a divisor kept for a while, as a multiplication: for every
+   divisor below 2^16 and every dividend below 2^34, the dividend times the
+   divisor's reciprocal rounded up, shifted down by 52, is the quotient
+   exactly. The rounded reciprocal is 1/d + e/(d * 2^52) with 0 < e <= d, so
+   the product passes x/d by at most x/2^52 < 2^-18, less than the 1/d by
+   which the fraction of x/d stays clear of the next whole number. */
+class Divisor {
+ public:
+  static constexpr int kShift = 52;
+
+  void set(uint32_t divisor) { magic_ = (uint64_t{1} << kShift) / divisor + 1; }
+  /* dividend / divisor, for a dividend below 2^34 whose quotient fits 32 bits. */
+  uint32_t divide(uint64_t dividend) const {
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(dividend) * magic_) >> kShift);
+  }
+
+ private:
+  uint64_t magic_ = 0;
+};
+
 }  // namespace compress
 
 #endif
